@@ -6,6 +6,10 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake pkg-config
+  # compiler cache: rebuilds of other checkouts reuse the objects
+  ccache
+  # fuzzing: clang with libFuzzer
+  clang libfuzzer-14-dev
   # window, GL and extension loading
   freeglut3-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
   libx11-dev libxrandr-dev
