@@ -1,12 +1,18 @@
 // The editor's state and the cursor's world position. The keys are in
-// Editor3DKeys.cpp, the camera and mouse in Editor3DCamera.cpp, boxes and the
-// in-game creation in Editor3DBoxes.cpp, drawing in Editor3DDraw.cpp.
+// Editor3DKeys.cpp, the actions keys and menus share in Editor3DActions.cpp,
+// the camera and mouse in Editor3DCamera.cpp, boxes and the in-game creation
+// in Editor3DBoxes.cpp, drawing in Editor3DDraw.cpp; the dialog and the menus
+// have their own classes.
 #include "Editor3D.h"
 
+#include "EditorMenu.h"
 #include "WorldIndexator.h"
 
 Editor3D::Editor3D(Font *font, IndexedWorld *indexedWorld)
     : dialogStep(0),
+      textField(Int2(0, 0), font),
+      dialog(this),
+      menuTree(this),
       cursor(0, 0, 0),
       boxStart(0, 0, 0),
       buildMoving(0, 0, 0),
@@ -15,9 +21,12 @@ Editor3D::Editor3D(Font *font, IndexedWorld *indexedWorld)
       worldGeneration(this),
       font(font),
       indexedWorld(indexedWorld),
-      isBuildingCubes(false) {
-  // The cube type dialog's text field uses the font.
-  (void)this->font;
+      isBuildingCubes(false) {}
+
+Editor3D::~Editor3D() {
+  for (EditorMenu *menu : openMenus)
+    delete menu;
+  openMenus.clear();
 }
 
 int Editor3D::regionCubes() {

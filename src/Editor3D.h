@@ -1,14 +1,22 @@
 // The world editor: a 3D cursor on the cube grid, boxes of cubes built
 // between two corners, script objects, deletes, landscapes, shadows, save and
-// load, its camera around the cursor and its status lines; and the in-game
-// cube creation a script can start, steered by the same movement keys.
+// load, its camera around the cursor, its status lines, its menu windows and
+// the cube type dialog; and the in-game cube creation a script can start,
+// steered by the same movement keys.
 // Coordinates are cube coordinates: one cube is 10 world units.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "BasicVector.h"
 #include "Colour.h"
+#include "CubeTypeDialog.h"
+#include "EditText.h"
 #include "Editor3DWorldGeneration.h"
+#include "EditorMenuTree.h"
 
+class EditorMenu;
 class Font;
 class IndexedWorld;
 struct MouseEvent;
@@ -16,6 +24,10 @@ struct MouseEvent;
 class Editor3D {
  public:
   Editor3D(Font *font, IndexedWorld *indexedWorld);
+  // Releases the menus still open.
+  ~Editor3D();
+  Editor3D(const Editor3D &) = delete;
+  Editor3D &operator=(const Editor3D &) = delete;
 
   // Places the camera in editor mode: orbit around the cursor, the view
   // settling on the quadrant chosen while the left button turned it.
@@ -54,8 +66,45 @@ class Editor3D {
   // The cursor's world position.
   Float3 cursorWorldPosition() const;
 
-  // Step of the cube type dialog; 0 or below when it is closed.
+  // The actions shared by keys and menus, at the cursor. Deletes fit the
+  // region table to what is left.
+  void deleteUnderCursor();
+  void deleteNearestToCursor();
+  void clearCursorRegion();
+  // Clears the nbRegions x nbRegions x nbRegions block of regions around the
+  // cursor's region, which lies nbRegions / 2 regions from its low end.
+  void clearRegionsAroundCursor(int nbRegions);
+  void clearAllCubesAndObjects();
+  // Landscapes of the current cube type under a top of the next one; nothing
+  // while no cube type exists. False only when the height map is missing.
+  void generateOneRegion(int hillside);
+  bool generateFromHeightmap(int nbRegions);
+  void computeShadows(bool isAllRegions);
+  // "world.dat" loaded (only reported when missing); the first type current.
+  void loadWorldFile();
+  // One step up (+1) or down (-1) within the existing types.
+  void stepCubeType(int delta);
+  void stepObjectType(int delta, int nbObjectTypes);
+  // The type before the last becomes current; then, when asked, the last
+  // type is removed unless cubes of the world use it.
+  void selectBeforeLastCubeType(bool isRemovingLast);
+
+  // The cube type dialog: its step (0 closed, 1 to 6 the face texture names,
+  // 7 to 9 the options, 10 the collision flag), whether it modifies the
+  // current type, and the answers, kept from one dialog to the next.
   int dialogStep;
+  bool isDialogModify = false;
+  std::string dialogTextures[6];
+  // stretchTexture, divideTextureCoordinates, randomTextureCoordinates.
+  bool dialogOptions[3] = {false, false, false};
+  bool dialogCollidable = false;
+  EditText textField;
+  CubeTypeDialog dialog;
+  // Menus on screen in opening order (the oldest gets the clicks first and
+  // is drawn first); owned.
+  std::vector<EditorMenu *> openMenus;
+  // The menus' titles, entries and actions.
+  EditorMenuTree menuTree;
   // Cube coordinates of the cursor (a grid corner).
   Int3 cursor;
   // First corner of the box being built, once the space bar set it.
@@ -88,14 +137,18 @@ class Editor3D {
   // The keys that act on the world; false for the movement keys.
   bool onCommandKey(int key, int nbObjectTypes);
   void onSpace();
-  void onDeleteKey(int key);
   void onGenerateKey();
-  void onTypeKey(int key);
+  bool landscapeTypes(int &bodyType, int &topType) const;
   void moveCursor(int key);
   // Wireframe marker or box centred on a world position, in the current colour.
   static void drawWireBox(const Float3 &center, const Float3 &size);
+  // The current object and cube types with the cube type's six faces.
+  void drawStatusLines(Font *font, int nbObjectTypes);
   // The red markers and the box between two corners.
   void drawCorners(const Int3 &moving, const Int3 *anchor) const;
+
+  friend class CubeTypeDialog;
+  friend class EditorMenuTree;
 
   Font *font;
   IndexedWorld *indexedWorld;

@@ -41,7 +41,8 @@ void Editor3D::onMouse(const MouseEvent &event, int nbObjectTypes) {
   }
   if (event.state == mouseStateDragged || event.state == mouseStateMoved)
     scene3D->mouseLook(Int2(event.x, event.y), isMouseButtonDown[0]);
-  // A press in the top-right 100 x 30 pixels opens the root "Menu", and every
-  // event then goes to the open menus: both join with the editor's menus.
-  (void)nbObjectTypes;
+  // The "Menu" button opens one more root menu each time.
+  if (EditorMenuTree::isOnMenuButton(event))
+    menuTree.openRootMenu();
+  menuTree.handleMenus(event, nbObjectTypes);
 }

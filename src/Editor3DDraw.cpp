@@ -71,8 +71,17 @@ void Editor3D::drawBuild() {
 }
 
 void Editor3D::draw2D(Font *font, int nbObjectTypes) {
-  // The open menus are drawn first, and the cube type dialog replaces the
-  // status lines while it is open: both join with the editor's menus.
+  // The menus first; the colour is the caller's again at the end.
+  Colour previous = deviceManager->getCurrentColour();
+  menuTree.draw(font);
+  if (dialogStep > 0)
+    dialog.draw(font);
+  else
+    drawStatusLines(font, nbObjectTypes);
+  glColor4ub(previous.r, previous.g, previous.b, previous.a);
+}
+
+void Editor3D::drawStatusLines(Font *font, int nbObjectTypes) {
   int windowHeight = scene2D->windowSize.height();
   printLine(font, textColor,
             std::to_string(currentObjectType) + " / " + std::to_string(nbObjectTypes), 10,

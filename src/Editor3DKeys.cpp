@@ -1,17 +1,13 @@
 // The editor's keys: the cursor's moves, boxes, objects, deletes, landscapes,
-// shadows, save and load, and the current cube and object types. Keys are
-// 8-bit codes; letters are lower-cased from "A" to "Z" only.
+// shadows, save and load, the current cube and object types and the cube
+// type dialog. Keys are 8-bit codes; letters are lower-cased from "A" to "Z"
+// only. The actions the menus share are in Editor3DActions.cpp.
 #include <iostream>
 
-#include "CubeTypeManager.h"
-#include "CubeZone.h"
-#include "CubeZoneStaticShadows.h"
 #include "Editor3D.h"
-#include "FatalReport.h"
 #include "IndexedWorld.h"
 #include "KeyboardManager.h"
 #include "WorldIndexator.h"
-#include "WorldRegion.h"
 
 namespace {
 
@@ -23,24 +19,12 @@ bool isDown(int code) {
   return keyboardManager->isKeyDown[code] != 0;
 }
 
-// Whether any zone of any region is of the cube type.
-bool isCubeTypeInUse(int type) {
-  const Int3 &size = worldIndexator->tableRegionSize;
-  for (int x = 0; x < size.x(); ++x)
-    for (int y = 0; y < size.y(); ++y)
-      for (int z = 0; z < size.z(); ++z)
-        for (const CubeZone &zone : worldIndexator->getRegion(Int3(x, y, z))->zones)
-          if (zone.cubeTypeIndex == type)
-            return true;
-  return false;
-}
-
 }  // namespace
 
 void Editor3D::onKey(char key, int nbObjectTypes) {
   if (dialogStep > 0) {
-    // The cube type dialog takes every key while it is open (it joins with
-    // the editor's menus and dialog).
+    // The cube type dialog takes every key while it is open.
+    dialog.onKey(key);
     return;
   }
   int code = static_cast<unsigned char>(key);
@@ -57,40 +41,38 @@ bool Editor3D::onCommandKey(int key, int nbObjectTypes) {
       onSpace();
       return true;
     case 'd':
+      if (isDown(keyCodeF2))
+        clearCursorRegion();
+      else
+        deleteNearestToCursor();
+      return true;
     case keyCodeDelete:
-      onDeleteKey(key);
+      if (isDown(keyCodeF2))
+        clearAllCubesAndObjects();
+      else
+        deleteUnderCursor();
       return true;
     case 'g':
       onGenerateKey();
       return true;
     case 'h':
-      if (isDown(keyCodeF2))
-        CubeZoneStaticShadows::computeAllShadows();
-      else
-        CubeZoneStaticShadows::computeShadowsAt(cursorWorldPosition());
+      computeShadows(isDown(keyCodeF2));
       return true;
     case 'i':
       cursor = Int3(0, 0, 0);
       // Then handled as a movement key, which moves nothing.
       return false;
     case 'l':
-      // The editor's revert: no confirmation. A missing file is only reported.
-      if (!fileExists(worldFileName)) {
-        std::cout << "No '" << worldFileName << "' to load" << std::endl;
-        return true;
-      }
-      indexedWorld->loadWorld();
-      currentCubeType = 0;
+      loadWorldFile();
       return true;
     case 'm':
     case 'q':
       if (!isDown(keyCodeF3))
         return false;
-      // The cube type dialog (new type for "q", the current type for "m")
-      // opens here once it joins with the editor's menus and dialog.
+      dialog.open(key == 'm');
       return true;
     case 'r':
-      onTypeKey(key);
+      selectBeforeLastCubeType(isDown(keyCodeF3));
       return true;
     case 's':
       indexedWorld->saveWorld();
@@ -105,14 +87,11 @@ bool Editor3D::onCommandKey(int key, int nbObjectTypes) {
     case keyCodePageUp:
     case keyCodePageDown:
       if (isTypeKeyHeld) {
-        if (key == keyCodePageUp && currentObjectType < nbObjectTypes - 1)
-          ++currentObjectType;
-        if (key == keyCodePageDown && currentObjectType > 0)
-          --currentObjectType;
+        stepObjectType(key == keyCodePageUp ? 1 : -1, nbObjectTypes);
         return true;
       }
       if (isDown(keyCodeF3)) {
-        onTypeKey(key);
+        stepCubeType(key == keyCodePageUp ? 1 : -1);
         return true;
       }
       return false;
@@ -134,68 +113,16 @@ void Editor3D::onSpace() {
   isBoxStarted = false;
 }
 
-void Editor3D::onDeleteKey(int key) {
-  Float3 point = cursorWorldPosition();
-  bool isRegionWide = isDown(keyCodeF2);
-  if (key == 'd') {
-    if (isRegionWide)
-      worldIndexator->clearRegionAt(point);
-    else
-      worldIndexator->deleteNearest(point);
-  } else {
-    if (isRegionWide)
-      indexedWorld->clearAllRegions();
-    else
-      worldIndexator->deleteAt(point);
-  }
-  worldIndexator->fitTableToContent();
-}
-
 void Editor3D::onGenerateKey() {
-  int nbTypes = indexedWorld->getNbCubeType();
-  if (nbTypes < 1)
-    return;
-  int bodyType = currentCubeType;
-  int topType = currentCubeType + 1 < nbTypes ? currentCubeType + 1 : currentCubeType;
-  int n = regionCubes();
   if (isDown(keyCodeF2)) {
-    worldGeneration.generateFromHeightmap(cursor, n, bodyType, topType, 8);
+    generateFromHeightmap(8);
     return;
   }
   int hillside = 0;
   for (int digit = 1; digit <= 4 && hillside == 0; ++digit)
     if (isDown('0' + digit))
       hillside = digit;
-  worldGeneration.generateOneRegion(cursor, n, bodyType, topType, hillside);
-}
-
-void Editor3D::onTypeKey(int key) {
-  int nbTypes = indexedWorld->getNbCubeType();
-  if (key == keyCodePageUp) {
-    if (currentCubeType < nbTypes - 1)
-      ++currentCubeType;
-    return;
-  }
-  if (key == keyCodePageDown) {
-    if (currentCubeType > 0)
-      --currentCubeType;
-    return;
-  }
-  // "r": the last type, then the one before it; never below 0.
-  currentCubeType = nbTypes - 1;
-  if (currentCubeType > 0)
-    --currentCubeType;
-  if (currentCubeType < 0)
-    currentCubeType = 0;
-  if (!isDown(keyCodeF3) || nbTypes < 1)
-    return;
-  if (isCubeTypeInUse(nbTypes - 1)) {
-    std::cout << "Cube type " << nbTypes << " is still used by cubes of the world; not removed"
-              << std::endl;
-    return;
-  }
-  cubeTypeManager->removeLastCubeType();
-  worldIndexator->dropAllGeometry();
+  generateOneRegion(hillside);
 }
 
 void Editor3D::moveCursor(int key) {

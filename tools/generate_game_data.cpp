@@ -4,6 +4,7 @@
 // renderings); a world, save-games or anything else a user put there is never
 // touched. One function per family of assets; exit status 1 on any failure.
 #include "CubeTextures.h"
+#include "EditorHelpPicture.h"
 #include "FontPicture.h"
 #include "GameSounds.h"
 #include "HeightmapPicture.h"
@@ -31,7 +32,7 @@ bool fontFamily(Context &c) {
 
 bool menuFamily(Context &c) {
   return generateMainMenu(c.text, c.gameDir) && generateOptionsMenu(c.text, c.gameDir) &&
-         generateMenuPointer(c.gameDir);
+         generateMenuPointer(c.gameDir) && generateEditorHelp(c.text, c.gameDir);
 }
 
 bool cubeFamily(Context &c) {

@@ -83,6 +83,10 @@ unsigned char *stretch(unsigned char *pixels, int width, int height, int newWidt
 
 }  // namespace
 
+bool isImageFileNameAccepted(const std::string &path) {
+  return chooseFormat(path) != ImageFormat::unknown;
+}
+
 int powerOfTwoAtLeast(int size) {
   int power = 2;
   while (power < size)

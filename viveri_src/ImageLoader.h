@@ -12,5 +12,9 @@
 unsigned char *loadImage(const std::string &path, int &height, int &width, bool &isAlpha,
                          bool verbose);
 
+// Whether the path's ending names a format loadImage reads (".png", ".jpg",
+// ".jpeg" in all lower or all upper case, ".tga" in any case).
+bool isImageFileNameAccepted(const std::string &path);
+
 // The smallest power of two that is at least size, never less than 2.
 int powerOfTwoAtLeast(int size);

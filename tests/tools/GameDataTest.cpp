@@ -74,6 +74,7 @@ std::vector<ExpectedFile> expectedFiles() {
       {"menus/main_menu.png", 1024, 1024, 4},
       {"menus/options_menu.png", 1024, 1024, 4},
       {"menus/menu_mouse.png", 32, 32, 4},
+      {"menus/editor_box.png", 1024, 512, 4},
       {"black_semi_transparent.png", 16, 16, 4},
   };
   static std::vector<std::string> names;
@@ -355,6 +356,17 @@ TEST_F(GameDataTest, MenuPicturesAreTransparentOutsideTheScreen) {
   }
 }
 
+// The key list covers the 620 x 460 pixels the game shows under the help
+// menu's title bar; the rest of the power-of-two picture is transparent.
+TEST_F(GameDataTest, EditorHelpIsAPanelInTheTopLeftCorner) {
+  DecodedPng png = load("menus/editor_box.png");
+  EXPECT_GT(png.alpha(0, 0), 200);
+  EXPECT_GT(png.alpha(619, 459), 200);
+  const int outside[][2] = {{620, 0}, {0, 460}, {1023, 511}};
+  for (const auto &p : outside)
+    EXPECT_EQ(png.alpha(p[0], p[1]), 0) << p[0] << "," << p[1];
+}
+
 TEST_F(GameDataTest, PointerTipIsTheTopLeftPixel) {
   DecodedPng png = load("menus/menu_mouse.png");
   EXPECT_EQ(png.alpha(0, 0), 255);
@@ -460,6 +472,7 @@ TEST(GameDataRerunTest, UserFilesSurviveAndOwnFilesAreRemadeTheSame) {
       {"savegame1.sav", std::string("\x01\x02\x00\x03 a save", 11)},
       {"world.lua", "function lua_loop() end\n"},
       {"cube_textures/my_rock.png", "not even a picture"},
+      {"menus/editor_box.png", "the user's own help picture"},
       {"extensions.txt", "supported:GL_ARB_vertex_buffer_object :"},
   };
   for (const auto &f : userFiles)
