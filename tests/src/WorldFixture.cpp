@@ -113,7 +113,7 @@ void WorldFixture::createWorld() {
   setenv("ALSOFT_DRIVERS", "null", 0);
   testing::internal::CaptureStdout();
   soundManager = new SoundManager("world_tests");
-  world = new World(nullptr, soundManager);
+  world = new World(font, soundManager);
   testing::internal::GetCapturedStdout();
 }
 

@@ -11,6 +11,7 @@
 
 #include "WorldTestFolder.h"
 
+class Font;
 class SoundManager;
 class World;
 
@@ -34,6 +35,8 @@ class WorldFixture : public testing::Test {
   WorldTestFolder folder;
   SoundManager *soundManager = nullptr;
   World *world = nullptr;
+  // The font the World is created with (none unless a test sets it first).
+  Font *font = nullptr;
 };
 
 // An empty world file in the working folder.
