@@ -99,8 +99,8 @@ bool CubeTypeDialog::isTextureNameAccepted(const std::string &name) {
 }
 
 std::string CubeTypeDialog::checkTextureNames(const std::string names[6], bool isModify) {
-  std::string failure =
-      isModify ? "Could not modify cube aggregate type" : "Could not create new cube aggregate type";
+  std::string failure = isModify ? "Could not modify cube aggregate type"
+                                 : "Could not create new cube aggregate type";
   for (int i = 0; i < 6; ++i) {
     const std::string &name = names[i];
     if (!isTextureNameAccepted(name))

@@ -113,7 +113,8 @@ void EditorMenu::draw(Font *font) {
   }
   for (auto &icon : icons) {
     int textWidth = font != nullptr ? font->measureText(-1, entries[icon.first].c_str(), 1.f) : 0;
-    icon.second->position = Int2(x + 15 + textWidth, y + titleHeight + 5 + entryHeight * icon.first);
+    icon.second->position =
+        Int2(x + 15 + textWidth, y + titleHeight + 5 + entryHeight * icon.first);
     icon.second->draw();
   }
   if (picture != nullptr) {

@@ -59,7 +59,8 @@ const FixedMenu fixedMenus[] = {
       "Clear all cubes and objects in 8x8x8 regions around cursor",
       "Clear all cubes and objects in 32x32x32 regions around cursor",
       "Clear all cubes and objects in all regions [F2+del]"}},
-    {shadowsTitle, {"calculate shadows current region [h]", "calculate shadows all regions [F2+h]"}},
+    {shadowsTitle,
+     {"calculate shadows current region [h]", "calculate shadows all regions [F2+h]"}},
     {saveLoadTitle, {"Save world into world.dat [s]", "Load world from world.dat [l]"}},
     {missingHeightmapTitle, {"Ok"}},
     {helpTitle, {}},
@@ -136,8 +137,8 @@ EditorMenu *EditorMenuTree::createMenu(const std::string &title, int x, int y) c
 }
 
 bool EditorMenuTree::isOnMenuButton(const MouseEvent &event) {
-  return event.state == mouseStatePressed &&
-         event.x > scene2D->windowSize.width() - buttonWidth && event.y < buttonHeight;
+  return event.state == mouseStatePressed && event.x > scene2D->windowSize.width() - buttonWidth &&
+         event.y < buttonHeight;
 }
 
 void EditorMenuTree::openRootMenu() {

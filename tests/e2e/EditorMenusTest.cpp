@@ -86,7 +86,7 @@ TEST_F(EditorMenusTest, NewCubeTypeThroughTheDialogIsSaved) {
   pause(800);
   game.runTool({"xdotool", "keyup", "F3"});
   pause(300);
-  const std::vector<std::string> names = {"grass.png", "dirt.png",  "stone.png",
+  const std::vector<std::string> names = {"grass.png", "dirt.png", "stone.png",
                                           "sand.png",  "snow.png", "wood.png"};
   for (const std::string &name : names) {
     // The field still holds the previous name.

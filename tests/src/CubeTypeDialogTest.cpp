@@ -58,17 +58,17 @@ TEST_F(CubeTypeDialogTest, TenStepsKeyByKey) {
     int step;
     const char *field;
   } steps[] = {
-      {'q', {}, 0, ""},             // "q" alone is a movement key
-      {'q', {keyF3}, 1, ""},        // opens, field empty
-      {'t', {}, 1, "t"},            //
-      {'o', {}, 1, "to"},           //
-      {'p', {}, 1, "top"},          //
-      {'.', {}, 1, "top."},         //
-      {'p', {}, 1, "top.p"},        //
-      {'n', {}, 1, "top.pn"},       // "n" is text in the name steps
-      {'g', {}, 1, "top.png"},      //
-      {keyEnter, {}, 2, "top.png"}, // the field keeps the name
-      {keyEnter, {}, 3, "top.png"}, //
+      {'q', {}, 0, ""},       // "q" alone is a movement key
+      {'q', {keyF3}, 1, ""},  // opens, field empty
+      {'t', {}, 1, "t"},
+      {'o', {}, 1, "to"},
+      {'p', {}, 1, "top"},
+      {'.', {}, 1, "top."},
+      {'p', {}, 1, "top.p"},
+      {'n', {}, 1, "top.pn"},  // "n" is text in the name steps
+      {'g', {}, 1, "top.png"},
+      {keyEnter, {}, 2, "top.png"},  // the field keeps the name
+      {keyEnter, {}, 3, "top.png"},
       {keyBackspace, {}, 3, "top.pn"},
       {'g', {}, 3, "top.png"},
       {keyEnter, {}, 4, "top.png"},
@@ -192,11 +192,11 @@ TEST_F(CubeTypeDialogTest, RefusedNamesAreReportedAndAddNothing) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    std::string output = runNewTypeDialog(
-        {"top.png", "side.png", c.name, "top.png", "top.png", "top.png"}, "yyyy");
-    EXPECT_NE(output.find(std::string("Could not create new cube aggregate type, ") + c.line +
-                          "\n"),
-              std::string::npos)
+    std::string output =
+        runNewTypeDialog({"top.png", "side.png", c.name, "top.png", "top.png", "top.png"}, "yyyy");
+    EXPECT_NE(
+        output.find(std::string("Could not create new cube aggregate type, ") + c.line + "\n"),
+        std::string::npos)
         << output;
     EXPECT_EQ(output.find("Add cube type"), std::string::npos);
     EXPECT_EQ(nbTypes(), 0);
@@ -209,9 +209,9 @@ TEST_F(CubeTypeDialogTest, NameChecksAsATable) {
     const char *name;
     bool isAccepted;
   } cases[] = {
-      {"grass.png", true}, {"GRASS.PNG", true},  {"a.jpg", true},     {"a.JPEG", true},
-      {"a.TgA", true},     {"a.Png", false},     {".png", false},     {"a.gif", false},
-      {"a/b.png", false},  {"a\\b.png", false},  {"d:b.png", false},  {"a..b.png", false},
+      {"grass.png", true}, {"GRASS.PNG", true},      {"a.jpg", true},    {"a.JPEG", true},
+      {"a.TgA", true},     {"a.Png", false},         {".png", false},    {"a.gif", false},
+      {"a/b.png", false},  {"a\\b.png", false},      {"d:b.png", false}, {"a..b.png", false},
       {"", false},         {"with space.png", true},
   };
   for (const auto &c : cases)

@@ -30,24 +30,24 @@ TEST(EditorMenuHitTest, PressesInsideOnAndOutsideEveryPart) {
     bool isDragged;
     int selected;
   } cases[] = {
-      {110, 60, 0, -1, true, -1},     // title bar: a drag starts, the walk goes on
-      {110, 60, 2, -1, true, -1},     // right button too
-      {110, 60, 1, -1, false, -1},    // middle button: nothing
-      {140, 60, 0, -100, true, -1},   // close box, also in the title bar
-      {140, 69, 0, -100, true, -1},   //
-      {140, 70, 0, -1, true, -1},     // close box's lower edge: only the drag
-      {130, 60, 0, -1, true, -1},     // close box's left edge
-      {150, 60, 0, -1, false, -1},    // right edge of the menu
-      {100, 60, 0, -1, false, -1},    // left edge
-      {110, 50, 0, -1, false, -1},    // top edge
-      {110, 80, 0, -1, false, -1},    // border of title bar and entry 0
-      {110, 81, 0, 0, false, 0},      //
-      {149, 129, 0, 0, false, 0},     //
-      {110, 130, 0, 1, false, 1},     // rows are 50 pixels: 130 starts entry 1
-      {110, 179, 0, 1, false, 1},     //
-      {110, 180, 0, -1, false, -1},   // bottom edge
-      {110, 200, 0, -1, false, -1},   // below
-      {110, 100, 3, -1, false, -1},   // wheel
+      {110, 60, 0, -1, true, -1},    // title bar: a drag starts, the walk goes on
+      {110, 60, 2, -1, true, -1},    // right button too
+      {110, 60, 1, -1, false, -1},   // middle button: nothing
+      {140, 60, 0, -100, true, -1},  // close box, also in the title bar
+      {140, 69, 0, -100, true, -1},
+      {140, 70, 0, -1, true, -1},   // close box's lower edge: only the drag
+      {130, 60, 0, -1, true, -1},   // close box's left edge
+      {150, 60, 0, -1, false, -1},  // right edge of the menu
+      {100, 60, 0, -1, false, -1},  // left edge
+      {110, 50, 0, -1, false, -1},  // top edge
+      {110, 80, 0, -1, false, -1},  // border of title bar and entry 0
+      {110, 81, 0, 0, false, 0},
+      {149, 129, 0, 0, false, 0},
+      {110, 130, 0, 1, false, 1},  // rows are 50 pixels: 130 starts entry 1
+      {110, 179, 0, 1, false, 1},
+      {110, 180, 0, -1, false, -1},  // bottom edge
+      {110, 200, 0, -1, false, -1},  // below
+      {110, 100, 3, -1, false, -1},  // wheel
   };
   for (const auto &c : cases) {
     EditorMenu menu("Title", 100, 50);
@@ -91,9 +91,9 @@ TEST_F(EditorMenuDrawTest, WidthComesFromTheWidestText) {
   int titleWidth = font->measureText(-1, "A rather long title", 1.f);
   EXPECT_EQ(menu.measureWidth(font), titleWidth + 40);
   menu.addEntry("An entry that is much wider than the title of this menu");
-  EXPECT_EQ(menu.measureWidth(font),
-            font->measureText(-1, "An entry that is much wider than the title of this menu", 1.f) +
-                20);
+  EXPECT_EQ(
+      menu.measureWidth(font),
+      font->measureText(-1, "An entry that is much wider than the title of this menu", 1.f) + 20);
 }
 
 TEST_F(EditorMenuDrawTest, IconsAndPictureGoBackToTheSpriteManager) {
@@ -137,15 +137,15 @@ TEST_F(EditorMenuDrawTest, WindowRowsAndCloseBoxAsDrawn) {
   const int width = menu.width;
   // Rows of 40 pixels: entry 0 from y 80 to 120, entry 1 from 130 to 170;
   // the texts lie in their upper half.
-  EXPECT_NEAR(grey(102, 75), 127, 3);              // window only
-  EXPECT_NEAR(grey(112, 118), 63, 3);              // entry 0's row starts at x + 10
+  EXPECT_NEAR(grey(102, 75), 127, 3);               // window only
+  EXPECT_NEAR(grey(112, 118), 63, 3);               // entry 0's row starts at x + 10
   EXPECT_NEAR(grey(100 + width - 7, 118), 127, 3);  // and ends at x + width - 10
-  EXPECT_NEAR(grey(112, 168), 127, 3);             // entry 1, pressed, starts at x + 15
+  EXPECT_NEAR(grey(112, 168), 127, 3);              // entry 1, pressed, starts at x + 15
   EXPECT_NEAR(grey(100 + width - 7, 168), 63, 3);   // and ends at x + width - 5
-  EXPECT_NEAR(grey(102, 125), 127, 3);             // between the rows
+  EXPECT_NEAR(grey(102, 125), 127, 3);              // between the rows
   EXPECT_NEAR(grey(100 + width + 2, 118), 255, 3);  // right of the window
-  EXPECT_NEAR(grey(102, 182), 255, 3);             // below the window
-  EXPECT_GT(grey(100 + width - 10, 60), 200);      // the close cross's centre
+  EXPECT_NEAR(grey(102, 182), 255, 3);              // below the window
+  EXPECT_GT(grey(100 + width - 10, 60), 200);       // the close cross's centre
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ std::vector<Int3> zoneCorners() {
       for (int z = 0; z < size.z(); ++z)
         for (const CubeZone &zone : worldIndexator->getRegion(Int3(x, y, z))->zones) {
           Float3 lo = (zone.center - zone.size / 2.f) / 10.f;
-          corners.push_back(Int3(static_cast<int>(lo.x()), static_cast<int>(lo.y()),
-                                 static_cast<int>(lo.z())));
+          corners.push_back(
+              Int3(static_cast<int>(lo.x()), static_cast<int>(lo.y()), static_cast<int>(lo.z())));
         }
   return corners;
 }
@@ -97,8 +97,8 @@ class EditorMenuTreeFixture : public EditorFixture {
 using Check = std::function<void(Editor3D &, const std::string &output)>;
 
 struct EntryCase {
-  const char *path;  // the root's entry leading to the menu
-  const char *inner; // a second menu on the way, or ""
+  const char *path;   // the root's entry leading to the menu
+  const char *inner;  // a second menu on the way, or ""
   int entry;
   std::vector<std::string> openAfter;
   Check check;
@@ -144,7 +144,10 @@ const char *const deletes = "Delete cubes and objects";
 
 const EntryCase entryCases[] = {
     {"Help", "", 0, {"Help"}, nothingElse},
-    {cubeTypes, "", 0, {"Select a cube type"},
+    {cubeTypes,
+     "",
+     0,
+     {"Select a cube type"},
      [](Editor3D &e, const std::string &) {
        EditorMenu *menu = e.openMenus.back();
        EXPECT_EQ(menu->x, 200);
@@ -152,50 +155,87 @@ const EntryCase entryCases[] = {
        EXPECT_EQ(menu->entries, (std::vector<std::string>{"1", "2", "3"}));
        EXPECT_EQ(menu->icons.size(), 3u);
      }},
-    {cubeTypes, "", 1, {cubeTypes}, [](Editor3D &e, const std::string &) {
-       EXPECT_EQ(e.currentCubeType, 0);
-     }},
-    {cubeTypes, "", 2, {cubeTypes}, [](Editor3D &e, const std::string &) {
-       EXPECT_EQ(e.currentCubeType, 2);
-     }},
+    {cubeTypes,
+     "",
+     1,
+     {cubeTypes},
+     [](Editor3D &e, const std::string &) { EXPECT_EQ(e.currentCubeType, 0); }},
+    {cubeTypes,
+     "",
+     2,
+     {cubeTypes},
+     [](Editor3D &e, const std::string &) { EXPECT_EQ(e.currentCubeType, 2); }},
     // Type 3 is unused: removed, and the type before it is current.
-    {cubeTypes, "", 3, {cubeTypes},
+    {cubeTypes,
+     "",
+     3,
+     {cubeTypes},
      [](Editor3D &e, const std::string &) {
        EXPECT_EQ(cubeTypeManager->getNbCubeType(), 2);
        EXPECT_EQ(e.currentCubeType, 1);
      }},
-    {cubeTypes, "", 4, {cubeTypes},
+    {cubeTypes,
+     "",
+     4,
+     {cubeTypes},
      [](Editor3D &e, const std::string &) {
        EXPECT_EQ(e.dialogStep, 1);
        EXPECT_TRUE(e.isDialogModify);
      }},
-    {cubeTypes, "", 5, {cubeTypes},
+    {cubeTypes,
+     "",
+     5,
+     {cubeTypes},
      [](Editor3D &e, const std::string &) {
        EXPECT_EQ(e.dialogStep, 1);
        EXPECT_FALSE(e.isDialogModify);
      }},
-    {cubeTypes, "Select a cube type", 2, {"Select a cube type"},
+    {cubeTypes,
+     "Select a cube type",
+     2,
+     {"Select a cube type"},
      [](Editor3D &e, const std::string &) { EXPECT_EQ(e.currentCubeType, 2); }},
-    {"Script object types", "", 0, {"Script object types"},
+    {"Script object types",
+     "",
+     0,
+     {"Script object types"},
      [](Editor3D &e, const std::string &) { EXPECT_EQ(e.currentObjectType, 0); }},
-    {"Script object types", "", 1, {"Script object types"},
+    {"Script object types",
+     "",
+     1,
+     {"Script object types"},
      [](Editor3D &e, const std::string &) { EXPECT_EQ(e.currentObjectType, 2); }},
-    {landscapes, "", 0, {landscapes, "Configure number of additional random cubes"},
+    {landscapes,
+     "",
+     0,
+     {landscapes, "Configure number of additional random cubes"},
      [](Editor3D &e, const std::string &) {
        EXPECT_EQ(e.openMenus.back()->x, 100);
        EXPECT_EQ(e.openMenus.back()->y, 50);
      }},
     {landscapes, "", 1, {landscapes, "Configure heightmap accuracy"}, nothingElse},
     {landscapes, "", 2, {landscapes, "Configure heightmap height factor"}, nothingElse},
-    {landscapes, "", 3, {landscapes},
+    {landscapes,
+     "",
+     3,
+     {landscapes},
      [](Editor3D &, const std::string &) { EXPECT_GT(zoneCorners().size(), 5u); }},
-    {landscapes, "", 4, {landscapes},
+    {landscapes,
+     "",
+     4,
+     {landscapes},
      [](Editor3D &, const std::string &) { EXPECT_GT(zoneCorners().size(), 5u); }},
-    {landscapes, "", 7, {landscapes},
+    {landscapes,
+     "",
+     7,
+     {landscapes},
      [](Editor3D &, const std::string &) { EXPECT_GT(zoneCorners().size(), 5u); }},
     // No "world_heightmap.png" in the folder: the message, 50 pixels right of
     // and below the landscape menu, which closes.
-    {landscapes, "", 8, {"Missing heightmap file!"},
+    {landscapes,
+     "",
+     8,
+     {"Missing heightmap file!"},
      [](Editor3D &e, const std::string &) {
        EXPECT_EQ(e.openMenus.back()->x, 200);
        EXPECT_EQ(e.openMenus.back()->y, 150);
@@ -203,39 +243,69 @@ const EntryCase entryCases[] = {
        EXPECT_EQ(zoneCorners().size(), 5u);
      }},
     {landscapes, "", 9, {"Missing heightmap file!"}, nothingElse},
-    {deletes, "", 0, {deletes},
+    {deletes,
+     "",
+     0,
+     {deletes},
      [](Editor3D &, const std::string &) {
        expectZones({boxNear, boxFourBelow, boxFourAbove, boxSixteenAbove}, {boxUnderCursor});
      }},
-    {deletes, "", 1, {deletes},
+    {deletes,
+     "",
+     1,
+     {deletes},
      [](Editor3D &, const std::string &) { EXPECT_EQ(zoneCorners().size(), 4u); }},
-    {deletes, "", 2, {deletes},
+    {deletes,
+     "",
+     2,
+     {deletes},
      [](Editor3D &, const std::string &) {
        expectZones({boxFourBelow, boxFourAbove, boxSixteenAbove}, {boxUnderCursor, boxNear});
      }},
-    {deletes, "", 3, {deletes},
+    {deletes,
+     "",
+     3,
+     {deletes},
      [](Editor3D &, const std::string &) {
        expectZones({boxFourAbove, boxSixteenAbove}, {boxUnderCursor, boxNear, boxFourBelow});
      }},
-    {deletes, "", 4, {deletes},
+    {deletes,
+     "",
+     4,
+     {deletes},
      [](Editor3D &, const std::string &) {
        expectZones({boxSixteenAbove}, {boxUnderCursor, boxNear, boxFourBelow, boxFourAbove});
      }},
-    {deletes, "", 5, {deletes},
+    {deletes,
+     "",
+     5,
+     {deletes},
      [](Editor3D &, const std::string &) { EXPECT_EQ(zoneCorners().size(), 0u); }},
-    {"Shadows calculation", "", 0, {"Shadows calculation"},
+    {"Shadows calculation",
+     "",
+     0,
+     {"Shadows calculation"},
      [](Editor3D &, const std::string &out) {
        expectOutput(out, "Calculating shadows for region");
      }},
-    {"Shadows calculation", "", 1, {"Shadows calculation"},
+    {"Shadows calculation",
+     "",
+     1,
+     {"Shadows calculation"},
      [](Editor3D &, const std::string &out) {
        expectOutput(out, "Calculating shadows ... please wait ...");
      }},
-    {"Save and load", "", 0, {"Save and load"},
+    {"Save and load",
+     "",
+     0,
+     {"Save and load"},
      [](Editor3D &, const std::string &out) { expectOutput(out, "==== World saved to file\n"); }},
     // The folder's world file is empty: loading it leaves no zone and the
     // first type current.
-    {"Save and load", "", 1, {"Save and load"},
+    {"Save and load",
+     "",
+     1,
+     {"Save and load"},
      [](Editor3D &e, const std::string &out) {
        expectOutput(out, "==== Loading world done\n");
        EXPECT_EQ(e.currentCubeType, 0);
@@ -290,8 +360,11 @@ TEST_F(EditorMenuTreeTest, MenuButtonOpensOneRootMenuPerPress) {
   const struct {
     int x, y;
     bool opens;
-  } presses[] = {{right - 50, 15, true}, {right - 99, 1, true},  {right - 100, 15, false},
-                 {right - 50, 30, false}, {right - 1, 29, true}};
+  } presses[] = {{right - 50, 15, true},
+                 {right - 99, 1, true},
+                 {right - 100, 15, false},
+                 {right - 50, 30, false},
+                 {right - 1, 29, true}};
   size_t expected = 0;
   for (const auto &p : presses) {
     mousePress(p.x, p.y);
