@@ -13,6 +13,7 @@
 #include "CubeTypeDialog.h"
 #include "DeviceManager.h"
 #include "Editor3D.h"
+#include "FatalReportCatcher.h"
 #include "EditorFixture.h"
 #include "Game.h"
 #include "IndexedWorld.h"
@@ -251,6 +252,19 @@ TEST_F(CubeTypeDialogTest, ModifyChangesTheCurrentTypeOrNothing) {
   EXPECT_FALSE(changed->randomTextureCoordinates);
   EXPECT_TRUE(changed->collidable);
   EXPECT_EQ(world->indexedWorld.getCubeType(1)->textureNames[0], "top.png");
+}
+
+// A step outside 1 to 10 cannot happen: keys and drawing end in the report.
+TEST_F(CubeTypeDialogTest, ImpossibleStepsEndInTheFatalReport) {
+  FatalReportCatcher catcher;
+  for (int step : {11, -1}) {
+    editor().dialogStep = step;
+    std::string report = catcher.reportOf([this] { editor().dialog.onKey('y'); });
+    EXPECT_NE(report.find("false"), std::string::npos) << report;
+    report = catcher.reportOf([this] { editor().dialog.draw(font); });
+    EXPECT_NE(report.find("false"), std::string::npos) << report;
+  }
+  editor().dialogStep = 0;
 }
 
 // Counts bright pixels in a band of window rows (from the top) and columns.
