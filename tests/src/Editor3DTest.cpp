@@ -1,7 +1,8 @@
 // The editor core in a real World: the cursor's keys in every quadrant, boxes
 // by two space presses (split at region borders), the world file they give,
 // deletes with the table fitted to what is left, objects, cube type keys,
-// the wheel, and the status lines and cursor drawn.
+// the wheel, the left drag that turns the view and its quadrant, and the
+// status lines and cursor drawn.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>

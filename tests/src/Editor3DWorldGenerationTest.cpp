@@ -1,6 +1,7 @@
 // Landscape generation through the editor: the flat region, the hillsides,
 // height grids (flat, two halves, one-cube columns), the random boxes and
-// their settling, the height-map world of 8 x 8 regions, and the keys.
+// their settling, the height-map worlds of 8 x 8 and 32 x 32 regions, and
+// the keys.
 #include <gtest/gtest.h>
 
 #include <png.h>
