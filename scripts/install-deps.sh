@@ -25,6 +25,8 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   # headless runs and end-to-end tests
   xvfb xauth xdotool imagemagick x11-utils
+  # key auto-repeat switched off for keys held in end-to-end tests (xset)
+  x11-xserver-utils
 )
 
 missing=()

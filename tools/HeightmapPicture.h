@@ -1,8 +1,8 @@
 // The landscape height map "world_heightmap.png": 256 x 256 pixels, the
-// height in the red channel (grey picture), with rolling hills, a valley
-// running across, a lake bed, and a flat plateau in the middle where the
-// player starts. Written only when the game folder has none, so a user's own
-// height map stays.
+// height in the red channel (grey picture): an island of rolling hills with a
+// valley running across, a lake bed, and a flat plateau in the middle where
+// the player starts, from which the land rises gently. Written only when the
+// game folder has none, so a user's own height map stays.
 #pragma once
 
 #include <string>

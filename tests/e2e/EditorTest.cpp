@@ -1,8 +1,8 @@
 // The editor driven through the real game with X key events: the road of one
 // editor action (a box from (0, 0, 0) to (40, 1, 1) split at the region
 // border and saved), the saved world reloaded by a new game and saved again
-// to the same bytes, and the generated default landscape seen from the
-// editor camera.
+// to the same bytes, the generated default landscape seen from the editor
+// camera, and chords of keys held the way a person holds them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -132,6 +132,50 @@ TEST_F(EditorTest, DefaultLandscapeSeenFromTheEditorCamera) {
   }
   EXPECT_GT(sky, 100);
   EXPECT_GT(ground, 100);
+  quit(game);
+}
+
+// A modifier held down over several frames while another key is typed, then
+// released, with the server's key repeat off as for a person who holds a key
+// no longer than the repeat delay.
+TEST_F(EditorTest, ChordsHeldAsAPersonHoldsThem) {
+  GameProcess game;
+  std::string before = readWhole(game.workingFolder() + "/world.dat");
+  ASSERT_FALSE(before.empty());
+  start(game);
+  game.runTool({"xset", "r", "off"});
+  auto chord = [&](const std::string &held, const std::vector<std::string> &keys) {
+    game.focus(window);
+    game.runTool({"xdotool", "keydown", held});
+    pause(600);
+    for (const std::string &key : keys) {
+      game.runTool({"xdotool", "key", key});
+      pause(300);
+    }
+    game.runTool({"xdotool", "keyup", held});
+    pause(400);
+  };
+  const std::string prefix = "Generate random at BasicVector<3,?(sizeof=4)> ";
+  // "1" held + "g": the hillside rising toward +x at the cursor.
+  chord("1", {"g"});
+  EXPECT_TRUE(game.waitForOutput(prefix + "(0;0;0;) (type 1)=\n")) << game.standardOutput();
+  // F2 held + Right: a step of 16 cubes (toward -x in the start view); then
+  // "3" held + "g" there.
+  chord("F2", {"Right"});
+  chord("3", {"g"});
+  EXPECT_TRUE(game.waitForOutput(prefix + "(-16;0;0;) (type 3)=\n")) << game.standardOutput();
+  // "t" held + Page Up: the script's second object type (the lantern); "i"
+  // brings the cursor home, "x" places one there, "s" saves.
+  chord("t", {"Prior"});
+  press(game, {"i", "x", "s"});
+  ASSERT_TRUE(game.waitForOutput("==== World saved to file")) << game.standardOutput();
+  std::string saved = readWhole(game.workingFolder() + "/world.dat");
+  // One more object record at (0, 0, 0) of type 1 than the default world had.
+  std::string lanternAtOrigin(12, '\0');
+  lanternAtOrigin += std::string("\x01\0\0\0", 4);
+  EXPECT_EQ(countOf(saved, lanternAtOrigin), countOf(before, lanternAtOrigin) + 1);
+  // No typed key slipped through as a plain "g": no flat region was made.
+  EXPECT_EQ(game.standardOutput().find("(type 0)"), std::string::npos) << game.standardOutput();
   quit(game);
 }
 

@@ -1,7 +1,8 @@
 // The editor core in a real World: the cursor's keys in every quadrant, boxes
 // by two space presses (split at region borders), the world file they give,
 // deletes with the table fitted to what is left, objects, cube type keys,
-// the wheel, and the status lines and cursor drawn.
+// the wheel, the left drag that turns the view and its quadrant, and the
+// status lines and cursor drawn.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -14,12 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include "Camera.h"
 #include "CubeZone.h"
 #include "DeviceManager.h"
 #include "Editor3D.h"
 #include "GLTestEnvironment.h"
 #include "IndexedWorld.h"
 #include "KeyboardManager.h"
+#include "Scene3D.h"
 #include "World.h"
 #include "WorldFixture.h"
 #include "WorldIndexator.h"
@@ -309,6 +312,59 @@ TEST_F(Editor3DTest, WheelKeepsTheDistanceBetweenZeroAnd300) {
   // A release moves nothing.
   editor().onMouse(MouseEvent{10, 10, 3, mouseStateReleased}, 0);
   EXPECT_EQ(editor().orbitDistance, 300.f);
+}
+
+// While the left button is held the camera stays as the mouse turned it and
+// its heading chooses the quadrant; released, the view eases back to that
+// quadrant's view, 30 degrees down, and the arrows follow the quadrant.
+TEST_F(Editor3DTest, LeftDragChoosesTheQuadrantAndTheViewEasesBack) {
+  struct Case {
+    float heading;
+    int quadrant;
+  };
+  // Quadrant = floor((45 - (heading + 180)) / 90) modulo 4, borders included.
+  const Case cases[] = {{-180.f, 0}, {-136.f, 0}, {-134.f, 3}, {-60.f, 3}, {30.f, 2},
+                        {-240.f, 1}, {-224.f, 0}, {-226.f, 1}, {-330.f, 2}, {-420.f, 3}};
+  int64_t savedPeriod = periodDuration;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "heading " << c.heading);
+    scene3D->camera->setRotation(Float3(-10.f, c.heading, 0.f));
+    isMouseButtonDown[0] = true;
+    editor().placeCamera();
+    EXPECT_EQ(editor().viewQuadrant, c.quadrant);
+    EXPECT_EQ(editor().viewYaw, c.quadrant * 90.f + 180.f);
+    EXPECT_EQ(scene3D->camera->heading, c.heading);
+    EXPECT_EQ(scene3D->camera->pitch, -10.f);
+  }
+
+  // A drag of 60 pixels to the right from the start view turns the heading
+  // from -180 to -240: quadrant 1.
+  scene3D->camera->setRotation(Float3(-30.f, -180.f, 0.f));
+  isMouseButtonDown[0] = false;
+  editor().onMouse(MouseEvent{400, 300, 0, mouseStateMoved}, 0);
+  isMouseButtonDown[0] = true;
+  editor().onMouse(MouseEvent{400, 300, 0, mouseStatePressed}, 0);
+  editor().onMouse(MouseEvent{430, 300, 0, mouseStateDragged}, 0);
+  editor().onMouse(MouseEvent{460, 300, 0, mouseStateDragged}, 0);
+  EXPECT_EQ(scene3D->camera->heading, -240.f);
+  editor().placeCamera();
+  EXPECT_EQ(editor().viewQuadrant, 1);
+  // Released: half way back in a 50 ms frame (the short way round), there
+  // after 100 ms.
+  isMouseButtonDown[0] = false;
+  editor().onMouse(MouseEvent{460, 300, 0, mouseStateReleased}, 0);
+  periodDuration = 50000;
+  editor().placeCamera();
+  EXPECT_NEAR(scene3D->camera->heading, -255.f, 0.01f);
+  periodDuration = 100000;
+  editor().placeCamera();
+  EXPECT_NEAR(scene3D->camera->heading, -270.f, 0.01f);
+  EXPECT_NEAR(scene3D->camera->pitch, -30.f, 0.01f);
+  periodDuration = savedPeriod;
+  // Quadrant 1 steers the arrows: up is x - 1, right is z - 1.
+  press(30);
+  press(28);
+  EXPECT_EQ(editor().cursor, Int3(-1, 0, -1));
 }
 
 TEST_F(Editor3DTest, LoadWithoutAWorldFileIsOnlyReported) {

@@ -1,6 +1,7 @@
 // Landscape generation through the editor: the flat region, the hillsides,
 // height grids (flat, two halves, one-cube columns), the random boxes and
-// their settling, the height-map world of 8 x 8 regions, and the keys.
+// their settling, the height-map worlds of 8 x 8 and 32 x 32 regions, and
+// the keys.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -241,6 +242,40 @@ TEST_F(Editor3DWorldGenerationTest, HeightmapWorldOf8x8Regions) {
   for (const Zone &zone : zones)
     tall += zone.hi.y() == 19 ? 1 : 0;
   EXPECT_EQ(tall, 8);
+}
+
+TEST_F(Editor3DWorldGenerationTest, HeightmapWorldOf32x32Regions) {
+  // 64 x 64 grey, 2 x 2 pixels per region and 16 x 16 samples (2 cubes
+  // each): red 40 (height 9) everywhere, 90 (height 19) in the last pixel
+  // column and 60 (height 13) in the first pixel. So the last column of
+  // regions has two halves along x, and the first region one raised quarter.
+  writeGreyPng("world_heightmap.png", 64, 64, [](int x, int y) {
+    return x == 63 ? 90 : (x == 0 && y == 0 ? 60 : 40);
+  });
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(generation().generateFromHeightmap(Int3(0, 0, 0), 32, 0, 1, 32));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Generate random full world ...\n" + std::string(1024, '=') +
+                "... Generate random full world done.\n");
+  std::vector<Zone> zones = allZones();
+  // 991 flat regions of one column (body + top); 32 regions of two halves,
+  // 16 runs along z rather than 32 along x; the first region with 24 runs
+  // either way, so along x: 16 short rows and 8 whole ones.
+  ASSERT_EQ(zones.size(), 991u * 2 + 32 * 16 * 2 + 24 * 2);
+  // 1024 x 1024 cubes around the cursor.
+  EXPECT_EQ(zones.front(), (Zone{Int3(-512, 0, -512), Int3(-496, 12, -510), 0}));
+  EXPECT_EQ(zones.back(), (Zone{Int3(510, 18, 480), Int3(512, 19, 512), 1}));
+  int tall = 0, raised = 0;
+  for (const Zone &zone : zones) {
+    tall += zone.hi.y() == 19 ? 1 : 0;
+    raised += zone.hi.y() == 13 ? 1 : 0;
+  }
+  EXPECT_EQ(tall, 32 * 8);
+  EXPECT_EQ(raised, 8);
+  // A flat region far from both: one column from its corner.
+  EXPECT_NE(std::find(zones.begin(), zones.end(),
+                      Zone{Int3(-32, 0, 64), Int3(0, 8, 96), 0}),
+            zones.end());
 }
 
 TEST_F(Editor3DWorldGenerationTest, OversizedHeightmapIsRefused) {

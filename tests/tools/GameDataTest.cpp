@@ -458,6 +458,35 @@ TEST_F(GameDataTest, CubeTexturesHaveDetailAndTileWithoutSeams) {
   }
 }
 
+// The default landscape's height map: a flat plateau of red 60 in the middle
+// where the player starts, land that rises from it without cliffs (at most
+// one cube per cube at the default world's height factor of 1), and a coast
+// below the plateau (under the water) all round the edges.
+TEST_F(GameDataTest, HeightMapIsAnIslandRisingGentlyFromThePlateau) {
+  DecodedPng png = load("world_heightmap.png");
+  ASSERT_EQ(png.width, 256);
+  ASSERT_EQ(png.height, 256);
+  auto red = [&png](int x, int y) { return static_cast<int>(png.at(x, y, 0)); };
+  int largestStep = 0;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      int dx = x - 128, dy = y - 128;
+      if (dx * dx + dy * dy <= 11 * 11) {
+        EXPECT_EQ(red(x, y), 60) << x << ", " << y;
+      }
+      if (dx * dx + dy * dy < 80 * 80)
+        largestStep = std::max({largestStep, std::abs(red(x + 1, y) - red(x, y)),
+                                std::abs(red(x, y + 1) - red(x, y))});
+    }
+  EXPECT_LE(largestStep, 10);
+  for (int at : {0, 128, 255}) {
+    EXPECT_LT(red(at, 0), 60) << at;
+    EXPECT_LT(red(at, 255), 60) << at;
+    EXPECT_LT(red(0, at), 60) << at;
+    EXPECT_LT(red(255, at), 60) << at;
+  }
+}
+
 TEST(GameDataRerunTest, UserFilesSurviveAndOwnFilesAreRemadeTheSame) {
   fs::path root = makeTempFolder("game_data_rerun_");
   fs::path game = root / "game";
