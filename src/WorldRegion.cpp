@@ -27,6 +27,8 @@ const int64_t objectRecordBytes = 16;
 
 }  // namespace
 
+int64_t WorldRegion::nbGeometryBuilds = 0;
+
 WorldRegion::~WorldRegion() {
   dropGeometry();
 }
@@ -43,6 +45,7 @@ int WorldRegion::dropGeometry() {
 std::pair<int, int> WorldRegion::buildGeometry() {
   if (geometry != NULL)
     return std::make_pair(0, 0);
+  ++nbGeometryBuilds;
   VBOSet *set = new VBOSet();
   // The hidden-face questions go to a grid of the zones, built once here.
   ZoneGrid grid(zones);

@@ -3,6 +3,7 @@
 // first draw and dropped after any change.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -62,6 +63,9 @@ class WorldRegion {
   void read(FILE *fd, bool isObjects);
 
   bool isEmpty() const { return zones.empty() && objects.empty(); }
+
+  // Geometry builds of every region since the start, for the benchmarks.
+  static int64_t nbGeometryBuilds;
 
   VBOSet *geometry = NULL;
   // Box of every vertex of the geometry (low above high when it has none),
