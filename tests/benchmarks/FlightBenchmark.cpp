@@ -109,20 +109,20 @@ bool parseOptions(int argc, char **argv, Options &options) {
   return true;
 }
 
-// A folder of links to every entry of the game folder, "world.dat" linking
-// to the chosen world: the game writes what it writes there, not in the
-// game folder.
+// A folder of links to every entry of the game folder and a copy of the
+// chosen "world.dat" (a save writes through a link): the game writes what it
+// writes there, never in the game folder.
 fs::path makeWorkingFolder(const Options &options) {
   char pattern[] = "/tmp/flight_benchmark_XXXXXX";
   fs::path folder = mkdtemp(pattern);
   for (const fs::directory_entry &entry : fs::directory_iterator(options.gameDir)) {
     std::string name = entry.path().filename().string();
-    if (name == "world.dat" && !options.worldFile.empty())
-      continue;
-    fs::create_symlink(fs::absolute(entry.path()), folder / name);
+    if (name != "world.dat")
+      fs::create_symlink(fs::absolute(entry.path()), folder / name);
   }
-  if (!options.worldFile.empty())
-    fs::create_symlink(options.worldFile, folder / "world.dat");
+  fs::path world = options.worldFile.empty() ? fs::path(options.gameDir) / "world.dat"
+                                             : fs::path(options.worldFile);
+  fs::copy_file(world, folder / "world.dat");
   return folder;
 }
 
@@ -293,13 +293,14 @@ int main(int argc, char **argv) {
     double sinceProcessStart = msSinceProcessStart();
     double sinceMain = steadyMs() - mainStart;
     std::printf("Start-up to the first frame: %.0f ms since the process started, %.0f ms since "
-                "main\n",
-                sinceProcessStart, sinceMain);
+                "main; CPU time %.0f ms (all threads)\n",
+                sinceProcessStart, sinceMain, clockMs(CLOCK_PROCESS_CPUTIME_ID));
     if (!options.landscapeFile.empty())
       makeLandscape(game, folder, options.landscapeFile);
     if (options.isStartupOnly || !options.landscapeFile.empty()) {
       fs::current_path("/");
       fs::remove_all(folder);
+      std::fflush(stdout);
       std::_Exit(0);
     }
 
