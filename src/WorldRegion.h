@@ -79,6 +79,12 @@ class WorldRegion {
  private:
   // Sets geometryLow and geometryHigh from the built geometry.
   void measureGeometry();
+  // Whether the box of the zones, with room for the faces' outward offsets,
+  // lies wholly outside frustum (an empty region's box always does).
+  bool isZoneBoxOutside(const ViewFrustum &frustum) const;
+  // With lighting on, then left off.
+  void drawObjects();
+  static constexpr float geometryRoom = 2.f;
   // frustum NULL: always drawn.
   std::pair<int, int> drawGeometry(const ViewFrustum *frustum, bool &isDrawn);
 };
