@@ -45,7 +45,7 @@ struct Options {
   int height = 600;
   float viewDistance = -1.f;  // below 0: the world's own (1500)
   int nbFrames = 600;
-  int nbWarmUpFrames = 30;
+  int nbWarmUpFrames = 30;  // at least 1
   std::string gameDir = CUBEWORLD_GAME_DIR;
   std::string worldFile;  // empty: the game folder's "world.dat"
   std::string landscapeFile;  // not empty: make a landscape world there and stop
@@ -90,7 +90,7 @@ bool parseOptions(int argc, char **argv, Options &options) {
       if (options.nbFrames < 2)
         return false;
     } else if (arg == "--warm-up") {
-      options.nbWarmUpFrames = std::max(0, std::atoi(value.c_str()));
+      options.nbWarmUpFrames = std::max(1, std::atoi(value.c_str()));
     } else if (arg == "--game") {
       options.gameDir = value;
     } else if (arg == "--world") {
@@ -201,6 +201,9 @@ double percentile(std::vector<double> sorted, double p) {
 }
 
 struct FlightFigures {
+  // The first warm-up frame, which builds the geometry of the view.
+  double firstFrameMs = 0, firstFrameCpuMs = 0;
+  int64_t firstFrameBuilds = 0;
   std::vector<double> workMs, threadCpuMs, processCpuMs;
   double regionsDrawn = 0, quadsDrawn = 0, builds = 0;
   int64_t maxBuilds = 0;
@@ -208,11 +211,19 @@ struct FlightFigures {
 
 FlightFigures fly(Game &game, const Options &options, const WorldExtent &extent) {
   worldIndexator->dropAllGeometry();
+  FlightFigures figures;
   for (int k = 0; k < options.nbWarmUpFrames; ++k) {
     placeOnPath(game.world, extent, 0, options.nbFrames);
+    int64_t builds = WorldRegion::nbGeometryBuilds;
+    double start = steadyMs(), processStart = clockMs(CLOCK_PROCESS_CPUTIME_ID);
     game.frame();
+    // The first frame after the geometry was dropped builds what it draws.
+    if (k == 0) {
+      figures.firstFrameMs = steadyMs() - start;
+      figures.firstFrameCpuMs = clockMs(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+      figures.firstFrameBuilds = WorldRegion::nbGeometryBuilds - builds;
+    }
   }
-  FlightFigures figures;
   int64_t builds = WorldRegion::nbGeometryBuilds;
   double start = steadyMs(), threadStart = clockMs(CLOCK_THREAD_CPUTIME_ID),
          processStart = clockMs(CLOCK_PROCESS_CPUTIME_ID);
@@ -254,6 +265,9 @@ void printFigures(const char *name, const FlightFigures &f) {
   std::printf("%s: per frame %.1f regions drawn, %.0f quads drawn, %.3f region geometry builds "
               "(at most %lld in one frame)\n",
               name, f.regionsDrawn, f.quadsDrawn, f.builds, static_cast<long long>(f.maxBuilds));
+  std::printf("%s: first frame from no geometry %.1f ms, CPU %.1f ms (all threads), %lld region "
+              "geometry builds\n",
+              name, f.firstFrameMs, f.firstFrameCpuMs, static_cast<long long>(f.firstFrameBuilds));
 }
 
 // The editor's F2 + "g" at the cursor's start place, then F2 + "h", saved.
