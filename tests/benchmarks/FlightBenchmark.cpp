@@ -7,6 +7,7 @@
 // start-up time, then per path the frame work time (from the end of one
 // frame's pacing sleep to the next: input, update, script, drawing, buffer
 // swap) and what was drawn and built per frame. Not part of the unit tests.
+#include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <time.h>
 #include <unistd.h>
@@ -337,6 +338,10 @@ int main(int argc, char **argv) {
                 extent.low.x(), extent.low.y(), extent.low.z(), extent.high.x(), extent.high.y(),
                 extent.high.z());
 
+    GLint nbSamples = 0;
+    glGetIntegerv(GL_SAMPLES, &nbSamples);
+    std::printf("Renderer: %s, %d samples per pixel\n",
+                reinterpret_cast<const char *>(glGetString(GL_RENDERER)), nbSamples);
     FlightFigures before, after;
     if (options.isOldPathMeasured) {
       isViewFrustumCullingEnabled = false;
