@@ -215,13 +215,17 @@ FlightFigures fly(Game &game, const Options &options, const WorldExtent &extent)
   FlightFigures figures;
   for (int k = 0; k < options.nbWarmUpFrames; ++k) {
     placeOnPath(game.world, extent, 0, options.nbFrames);
+    // The first frame after the geometry was dropped builds what it draws;
+    // it is timed without the rendering of the frame before, and its CPU
+    // time is the main thread's, where the geometry is built.
+    if (k == 0)
+      glFinish();
     int64_t builds = WorldRegion::nbGeometryBuilds;
-    double start = steadyMs(), processStart = clockMs(CLOCK_PROCESS_CPUTIME_ID);
+    double start = steadyMs(), threadStart = clockMs(CLOCK_THREAD_CPUTIME_ID);
     game.frame();
-    // The first frame after the geometry was dropped builds what it draws.
     if (k == 0) {
       figures.firstFrameMs = steadyMs() - start;
-      figures.firstFrameCpuMs = clockMs(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+      figures.firstFrameCpuMs = clockMs(CLOCK_THREAD_CPUTIME_ID) - threadStart;
       figures.firstFrameBuilds = WorldRegion::nbGeometryBuilds - builds;
     }
   }
@@ -266,7 +270,7 @@ void printFigures(const char *name, const FlightFigures &f) {
   std::printf("%s: per frame %.1f regions drawn, %.0f quads drawn, %.3f region geometry builds "
               "(at most %lld in one frame)\n",
               name, f.regionsDrawn, f.quadsDrawn, f.builds, static_cast<long long>(f.maxBuilds));
-  std::printf("%s: first frame from no geometry %.1f ms, CPU %.1f ms (all threads), %lld region "
+  std::printf("%s: first frame from no geometry %.1f ms, main thread CPU %.1f ms, %lld region "
               "geometry builds\n",
               name, f.firstFrameMs, f.firstFrameCpuMs, static_cast<long long>(f.firstFrameBuilds));
 }
