@@ -63,7 +63,13 @@ void writeByte(FILE *fd, unsigned char value) {
 }
 
 void readBytes(FILE *fd, void *data, size_t size, const char *what) {
+  // A world file is read in millions of 4-byte fields by one thread: the
+  // stream's lock would cost more than the copy.
+#ifdef __GLIBC__
+  size_t nbRead = size > 0 ? fread_unlocked(data, 1, size, fd) : 0;
+#else
   size_t nbRead = size > 0 ? fread(data, 1, size, fd) : 0;
+#endif
   if (fd == sizedFile)
     sizedFilePosition += static_cast<int64_t>(nbRead);
   if (nbRead != size) {

@@ -375,6 +375,7 @@ void WorldIndexator::draw(bool showRegionBoxes) {
   ViewFrustum frustum = ViewFrustum::fromCurrentMatrices();
   nbRegionsDrawn = 0;
   nbRegionsCulled = 0;
+  nbQuadsDrawn = 0;
 
   bool isOnePrepared = false;
   int nbBuilt = 0;
@@ -405,6 +406,8 @@ void WorldIndexator::draw(bool showRegionBoxes) {
         bool isDrawn = false;
         std::pair<int, int> counts = region->draw(frustum, isDrawn);
         ++(isDrawn ? nbRegionsDrawn : nbRegionsCulled);
+        if (isDrawn && region->hasGeometry())
+          nbQuadsDrawn += region->geometry->nbQuadVertices / 4;
         if (counts.first >= 1) {
           ++nbBuilt;
           nbVBOs += counts.first;

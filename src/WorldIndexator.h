@@ -60,6 +60,8 @@ class WorldIndexator {
   // geometry lay outside the view frustum (built all the same, not drawn).
   int nbRegionsDrawn = 0;
   int nbRegionsCulled = 0;
+  // Quads of the geometry drawn in the last draw.
+  int64_t nbQuadsDrawn = 0;
 
  private:
   int64_t cellOf(const Int3 &posIndex) const;

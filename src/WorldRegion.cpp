@@ -27,6 +27,8 @@ const int64_t objectRecordBytes = 16;
 
 }  // namespace
 
+int64_t WorldRegion::nbGeometryBuilds = 0;
+
 WorldRegion::~WorldRegion() {
   dropGeometry();
 }
@@ -43,6 +45,7 @@ int WorldRegion::dropGeometry() {
 std::pair<int, int> WorldRegion::buildGeometry() {
   if (geometry != NULL)
     return std::make_pair(0, 0);
+  ++nbGeometryBuilds;
   VBOSet *set = new VBOSet();
   // The hidden-face questions go to a grid of the zones, built once here.
   ZoneGrid grid(zones);
@@ -83,14 +86,45 @@ std::pair<int, int> WorldRegion::draw(const ViewFrustum &frustum, bool &isDrawn)
   return drawGeometry(&frustum, isDrawn);
 }
 
+bool WorldRegion::isZoneBoxOutside(const ViewFrustum &frustum) const {
+  const float inf = std::numeric_limits<float>::infinity();
+  Float3 low(inf, inf, inf), high(-inf, -inf, -inf);
+  for (const CubeZone &zone : zones)
+    for (unsigned a = 0; a < 3; ++a) {
+      // Geometry that is not finite is never culled.
+      if (!std::isfinite(zone.center[a]) || !std::isfinite(zone.size[a]))
+        return false;
+      float half = zone.size[a] * 0.5f;
+      low[a] = std::min(low[a], zone.center[a] - std::fabs(half));
+      high[a] = std::max(high[a], zone.center[a] + std::fabs(half));
+    }
+  // Faces stand half a unit out of their zone and shadows a tenth more: two
+  // units of room hold every vertex the geometry would get.
+  Float3 room(geometryRoom, geometryRoom, geometryRoom);
+  return frustum.isBoxOutside(low - room, high + room);
+}
+
 std::pair<int, int> WorldRegion::drawGeometry(const ViewFrustum *frustum, bool &isDrawn) {
+  bool isCulling = frustum != NULL && isViewFrustumCullingEnabled;
+  // Geometry that could not be drawn is not built: the box of the zones
+  // holds every vertex the geometry would have.
+  if (isCulling && geometry == NULL && isZoneBoxOutside(*frustum)) {
+    isDrawn = false;
+    drawObjects();
+    return std::make_pair(0, 0);
+  }
   std::pair<int, int> counts = buildGeometry();
   glDisable(GL_LIGHTING);
   // Nothing of a box wholly outside the frustum would reach the screen.
-  isDrawn = frustum == NULL || !isViewFrustumCullingEnabled ||
-            !frustum->isBoxOutside(geometryLow, geometryHigh);
+  isDrawn = !isCulling || !frustum->isBoxOutside(geometryLow, geometryHigh);
   if (isDrawn)
     geometry->draw();
+  drawObjects();
+  return counts;
+}
+
+void WorldRegion::drawObjects() {
+  glDisable(GL_LIGHTING);
   glEnable(GL_LIGHTING);
   // Script objects draw themselves, with lighting on. By index: a draw
   // callback may add cubes to this region, never objects.
@@ -98,7 +132,6 @@ std::pair<int, int> WorldRegion::drawGeometry(const ViewFrustum *frustum, bool &
     for (size_t i = 0; i < objects.size(); ++i)
       cotm->drawObject(objects[i]);
   glDisable(GL_LIGHTING);
-  return counts;
 }
 
 void WorldRegion::clear() {

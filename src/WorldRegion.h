@@ -3,6 +3,7 @@
 // first draw and dropped after any change.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -63,6 +64,9 @@ class WorldRegion {
 
   bool isEmpty() const { return zones.empty() && objects.empty(); }
 
+  // Geometry builds of every region since the start, for the benchmarks.
+  static int64_t nbGeometryBuilds;
+
   VBOSet *geometry = NULL;
   // Box of every vertex of the geometry (low above high when it has none),
   // set with each build.
@@ -75,6 +79,12 @@ class WorldRegion {
  private:
   // Sets geometryLow and geometryHigh from the built geometry.
   void measureGeometry();
+  // Whether the box of the zones, with room for the faces' outward offsets,
+  // lies wholly outside frustum (an empty region's box always does).
+  bool isZoneBoxOutside(const ViewFrustum &frustum) const;
+  // With lighting on, then left off.
+  void drawObjects();
+  static constexpr float geometryRoom = 2.f;
   // frustum NULL: always drawn.
   std::pair<int, int> drawGeometry(const ViewFrustum *frustum, bool &isDrawn);
 };

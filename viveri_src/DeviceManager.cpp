@@ -25,6 +25,7 @@ Int2 mousePosition2D;
 bool isMouseButtonDown[3] = {false, false, false};
 std::vector<MouseEvent> mouseEvents;
 bool everFullscreen = false;
+bool isFramePacingEnabled = true;
 
 namespace {
 
@@ -139,7 +140,8 @@ void DeviceManager::nextFrame() {
   keyboardManager->typedKeys.clear();
   mouseEvents.clear();
 
-  platformSleepMs(frameSleepMs(platformMicroseconds() - frameStartTime));
+  if (isFramePacingEnabled)
+    platformSleepMs(frameSleepMs(platformMicroseconds() - frameStartTime));
 
   glutSwapBuffers();
   glutMainLoopEvent();

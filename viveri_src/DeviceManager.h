@@ -49,6 +49,9 @@ extern Int2 mousePosition2D;
 extern bool isMouseButtonDown[3];
 extern std::vector<MouseEvent> mouseEvents;
 extern bool everFullscreen;
+// The frame budget's sleep; off only in the flight benchmark, so that it
+// times the work of a frame and not the wait.
+extern bool isFramePacingEnabled;
 
 // Frame budget of 10 ms: how long to sleep after `elapsed` µs of work.
 int frameSleepMs(int64_t elapsedUs);

@@ -143,6 +143,7 @@ std::pair<int, int> VBOSet::build() {
         vbos.push_back(vbo);
       }
       total += static_cast<int>(group.verticesQuadVect.size() + group.verticesTriVect.size());
+      nbQuadVertices += static_cast<int>(group.verticesQuadVect.size());
     }
   }
   nbVertices = total;

@@ -75,4 +75,6 @@ class VBOSet {
   std::map<int, TextureGeometry> geometryByTexture;
   std::vector<VBO *> vbos;
   int nbVertices = 0;
+  // Of which the corners of quads.
+  int nbQuadVertices = 0;
 };

@@ -1,7 +1,8 @@
 // The view frustum's box test against a known perspective, and the region
-// drawing that skips regions outside the frustum: the same frames, pixel for
-// pixel, and the same console lines, with culling on and off at several camera
-// placements, while regions were really skipped.
+// drawing that skips regions outside the frustum (and does not build their
+// geometry): the same frames, pixel for pixel, and the same edge preparation,
+// with culling on and off at several camera placements, while regions were
+// really skipped and fewer built.
 #include "ViewFrustum.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,10 +152,29 @@ class RegionCullingTest : public testing::Test {
 
   struct Frames {
     std::vector<std::vector<unsigned char>> pictures;
+    // The console without the lines that count the inner regions built.
     std::string console;
+    int nbBuilt = 0;
     int nbDrawn = 0;
     int nbCulled = 0;
   };
+
+  // Takes the "Loaded N regions (...)" lines out of console and adds up N.
+  static std::string withoutBuiltCounts(const std::string &console, int &nbBuilt) {
+    std::istringstream lines(console);
+    std::string line, rest;
+    while (std::getline(lines, line)) {
+      int n = 0;
+      char word[16] = {};
+      if (std::sscanf(line.c_str(), "Loaded %d %15s", &n, word) == 2 &&
+          std::string(word) == "regions") {
+        nbBuilt += n;
+        continue;
+      }
+      rest += line + "\n";
+    }
+    return rest;
+  }
 
   // From no geometry at all, a few frames: the regions built and prepared in
   // each, and what each frame shows.
@@ -170,7 +192,8 @@ class RegionCullingTest : public testing::Test {
       frames.nbDrawn += worldIndexator->nbRegionsDrawn;
       frames.nbCulled += worldIndexator->nbRegionsCulled;
     }
-    frames.console = withoutImageLog(testing::internal::GetCapturedStdout());
+    frames.console =
+        withoutBuiltCounts(withoutImageLog(testing::internal::GetCapturedStdout()), frames.nbBuilt);
     return frames;
   }
 
@@ -193,6 +216,7 @@ TEST_F(RegionCullingTest, SameFramesWithAndWithoutSkippingRegionsOutsideTheView)
       {"with the editor's region boxes", Float3(5, 60, 5), -20, 180, true},
   };
   worldIndexator->viewDistance = 640.f;
+  int nbBuiltCulling = 0, nbBuiltEveryRegion = 0;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     scene3D->camera->setRotation(Float3(c.pitch, c.heading, 0));
@@ -200,7 +224,13 @@ TEST_F(RegionCullingTest, SameFramesWithAndWithoutSkippingRegionsOutsideTheView)
     Frames everyRegion = drawFrames(false, c.showRegionBoxes);
     Frames culled = drawFrames(true, c.showRegionBoxes);
 
+    // The edge regions are prepared alike; inner regions outside the view
+    // are not built at all.
     EXPECT_EQ(culled.console, everyRegion.console);
+    EXPECT_GT(everyRegion.nbBuilt, 0);
+    EXPECT_LE(culled.nbBuilt, everyRegion.nbBuilt);
+    nbBuiltCulling += culled.nbBuilt;
+    nbBuiltEveryRegion += everyRegion.nbBuilt;
     ASSERT_EQ(culled.pictures.size(), everyRegion.pictures.size());
     for (size_t frame = 0; frame < culled.pictures.size(); ++frame)
       EXPECT_TRUE(culled.pictures[frame] == everyRegion.pictures[frame]) << "frame " << frame;
@@ -215,6 +245,7 @@ TEST_F(RegionCullingTest, SameFramesWithAndWithoutSkippingRegionsOutsideTheView)
       nbLit += last[i] + last[i + 1] + last[i + 2] > 0 ? 1 : 0;
     EXPECT_GT(nbLit, last.size() / 4 / 10);
   }
+  EXPECT_LT(nbBuiltCulling, nbBuiltEveryRegion);
 }
 
 }  // namespace

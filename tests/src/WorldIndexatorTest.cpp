@@ -14,6 +14,7 @@
 #include "CubeTypeManager.h"
 #include "GLTestEnvironment.h"
 #include "Scene3D.h"
+#include "ViewFrustum.h"
 #include "WorldRegion.h"
 #include "WorldTestFolder.h"
 
@@ -41,8 +42,13 @@ class WorldIndexatorTest : public testing::Test {
     cubeTypeManager->addCubeType(faceNames, false, false, false, true);
     testing::internal::GetCapturedStdout();
     worldIndexator = new WorldIndexator(320.f);
+    // The view cube's walk, building and preparation of every region, as
+    // without the frustum skip, whatever matrices the last test left
+    // (RegionCullingTest covers the skip).
+    isViewFrustumCullingEnabled = false;
   }
   void TearDown() override {
+    isViewFrustumCullingEnabled = true;
     delete worldIndexator;
     worldIndexator = NULL;
     delete cubeTypeManager;

@@ -1,0 +1,373 @@
+// The game's frame work while the camera flies a fixed path over the world:
+// the real Game (device, script "world.lua", world, drawing) runs in a
+// throw-away copy of the game folder whose "world.dat" is the game's own or
+// the one given, with the frame budget's sleep off. Each flight starts with
+// no region geometry built; the old drawing path (every region of the view
+// cube drawn) and the culled one fly the same frames in one run. Prints the
+// start-up time, then per path the frame work time (from the end of one
+// frame's pacing sleep to the next: input, update, script, drawing, buffer
+// swap) and what was drawn and built per frame. Not part of the unit tests.
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Camera.h"
+#include "CubeZoneStaticShadows.h"
+#include "DeviceManager.h"
+#include "Game.h"
+#include "IndexedWorld.h"
+#include "KeyboardManager.h"
+#include "Player.h"
+#include "Scene3D.h"
+#include "ViewFrustum.h"
+#include "World.h"
+#include "WorldIndexator.h"
+#include "WorldRegion.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+  int width = 800;
+  int height = 600;
+  float viewDistance = -1.f;  // below 0: the world's own (1500)
+  int nbFrames = 600;
+  int nbWarmUpFrames = 30;  // at least 1
+  std::string gameDir = CUBEWORLD_GAME_DIR;
+  std::string worldFile;  // empty: the game folder's "world.dat"
+  std::string landscapeFile;  // not empty: make a landscape world there and stop
+  bool isOldPathMeasured = true;
+  bool isNewPathMeasured = true;
+  bool isStartupOnly = false;
+};
+
+void usage() {
+  std::puts(
+      "flight_benchmark [--size WxH] [--view-distance D] [--frames N] [--warm-up N]\n"
+      "                 [--game DIR] [--world FILE] [--path old|new|both] [--startup-only]\n"
+      "                 [--make-landscape FILE]\n"
+      "  --path old: every region of the view cube drawn (culling off); new: culled;\n"
+      "  both (default): old, then new, on the same frames.\n"
+      "  --make-landscape: the editor's 8 x 8-region height-map landscape, with its\n"
+      "  static shadows, saved to FILE from the game folder's default world.");
+}
+
+bool parseOptions(int argc, char **argv, Options &options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    std::string value = hasValue ? argv[i + 1] : "";
+    if (arg == "--startup-only") {
+      options.isStartupOnly = true;
+      continue;
+    }
+    if (!hasValue)
+      return false;
+    ++i;
+    if (arg == "--size") {
+      if (std::sscanf(value.c_str(), "%dx%d", &options.width, &options.height) != 2 ||
+          options.width < 64 || options.height < 64)
+        return false;
+    } else if (arg == "--view-distance") {
+      options.viewDistance = std::strtof(value.c_str(), NULL);
+      if (!(options.viewDistance > 0.f))
+        return false;
+    } else if (arg == "--frames") {
+      options.nbFrames = std::atoi(value.c_str());
+      if (options.nbFrames < 2)
+        return false;
+    } else if (arg == "--warm-up") {
+      options.nbWarmUpFrames = std::max(1, std::atoi(value.c_str()));
+    } else if (arg == "--game") {
+      options.gameDir = value;
+    } else if (arg == "--world") {
+      options.worldFile = fs::absolute(value).string();
+    } else if (arg == "--make-landscape") {
+      options.landscapeFile = fs::absolute(value).string();
+    } else if (arg == "--path") {
+      options.isOldPathMeasured = value == "old" || value == "both";
+      options.isNewPathMeasured = value == "new" || value == "both";
+      if (!options.isOldPathMeasured && !options.isNewPathMeasured)
+        return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A folder of links to every entry of the game folder and a copy of the
+// chosen "world.dat" (a save writes through a link): the game writes what it
+// writes there, never in the game folder.
+fs::path makeWorkingFolder(const Options &options) {
+  char pattern[] = "/tmp/flight_benchmark_XXXXXX";
+  fs::path folder = mkdtemp(pattern);
+  for (const fs::directory_entry &entry : fs::directory_iterator(options.gameDir)) {
+    std::string name = entry.path().filename().string();
+    if (name != "world.dat")
+      fs::create_symlink(fs::absolute(entry.path()), folder / name);
+  }
+  fs::path world = options.worldFile.empty() ? fs::path(options.gameDir) / "world.dat"
+                                             : fs::path(options.worldFile);
+  fs::copy_file(world, folder / "world.dat");
+  return folder;
+}
+
+double steadyMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+double clockMs(clockid_t clock) {
+  timespec t;
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Milliseconds since the process started (the kernel's start time, to its
+// clock tick of 10 ms).
+double msSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Field 22, counted after the command name's closing parenthesis.
+  size_t at = text.rfind(')');
+  if (at == std::string::npos)
+    return -1.0;
+  const char *p = text.c_str() + at + 2;
+  for (int field = 3; field < 22; ++field) {
+    p = std::strchr(p, ' ');
+    if (p == NULL)
+      return -1.0;
+    ++p;
+  }
+  double startTicks = std::strtod(p, NULL);
+  return clockMs(CLOCK_BOOTTIME) - startTicks * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The box of every zone of the world (x and z), and the highest zone top.
+struct WorldExtent {
+  Float3 low, high;
+};
+
+WorldExtent measureWorld() {
+  const float inf = std::numeric_limits<float>::infinity();
+  WorldExtent extent{Float3(inf, inf, inf), Float3(-inf, -inf, -inf)};
+  const Int3 size = worldIndexator->tableRegionSize;
+  for (int x = 0; x < size.x(); ++x)
+    for (int y = 0; y < size.y(); ++y)
+      for (int z = 0; z < size.z(); ++z)
+        for (const CubeZone &zone : worldIndexator->getRegion(Int3(x, y, z))->zones)
+          for (unsigned a = 0; a < 3; ++a) {
+            extent.low[a] = std::min(extent.low[a], zone.center[a] - zone.size[a] / 2);
+            extent.high[a] = std::max(extent.high[a], zone.center[a] + zone.size[a] / 2);
+          }
+  if (!(extent.low.x() <= extent.high.x()))
+    extent = WorldExtent{Float3(-160, 0, -160), Float3(160, 0, 160)};
+  return extent;
+}
+
+// Frame k of n: the player flies an ellipse over the middle of the world,
+// 20 units above its highest cube, and the camera looks along the flight.
+void placeOnPath(World *world, const WorldExtent &extent, int k, int n) {
+  const float pi = 3.14159265f;
+  float angle = 2.f * pi * static_cast<float>(k) / static_cast<float>(n);
+  float cx = (extent.low.x() + extent.high.x()) / 2, cz = (extent.low.z() + extent.high.z()) / 2;
+  float rx = std::max(200.f, 0.35f * (extent.high.x() - extent.low.x()));
+  float rz = std::max(200.f, 0.35f * (extent.high.z() - extent.low.z()));
+  world->player->setPosition(
+      Float3(cx + rx * std::cos(angle), extent.high.y() + 20.f, cz + rz * std::sin(angle)));
+  float dx = -rx * std::sin(angle), dz = rz * std::cos(angle);
+  scene3D->camera->setHeading(std::atan2(-dx, -dz) / pi * 180.f);
+}
+
+double percentile(std::vector<double> sorted, double p) {
+  std::sort(sorted.begin(), sorted.end());
+  size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
+  return sorted[std::max<size_t>(rank, 1) - 1];
+}
+
+struct FlightFigures {
+  // The first warm-up frame, which builds the geometry of the view.
+  double firstFrameMs = 0, firstFrameCpuMs = 0;
+  int64_t firstFrameBuilds = 0;
+  std::vector<double> workMs, threadCpuMs, processCpuMs;
+  double regionsDrawn = 0, quadsDrawn = 0, builds = 0;
+  int64_t maxBuilds = 0;
+};
+
+FlightFigures fly(Game &game, const Options &options, const WorldExtent &extent) {
+  worldIndexator->dropAllGeometry();
+  FlightFigures figures;
+  for (int k = 0; k < options.nbWarmUpFrames; ++k) {
+    placeOnPath(game.world, extent, 0, options.nbFrames);
+    // The first frame after the geometry was dropped builds what it draws;
+    // it is timed without the rendering of the frame before, and its CPU
+    // time is the main thread's, where the geometry is built.
+    if (k == 0)
+      glFinish();
+    int64_t builds = WorldRegion::nbGeometryBuilds;
+    double start = steadyMs(), threadStart = clockMs(CLOCK_THREAD_CPUTIME_ID);
+    game.frame();
+    if (k == 0) {
+      figures.firstFrameMs = steadyMs() - start;
+      figures.firstFrameCpuMs = clockMs(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+      figures.firstFrameBuilds = WorldRegion::nbGeometryBuilds - builds;
+    }
+  }
+  int64_t builds = WorldRegion::nbGeometryBuilds;
+  double start = steadyMs(), threadStart = clockMs(CLOCK_THREAD_CPUTIME_ID),
+         processStart = clockMs(CLOCK_PROCESS_CPUTIME_ID);
+  for (int k = 0; k < options.nbFrames; ++k) {
+    placeOnPath(game.world, extent, k, options.nbFrames);
+    game.frame();
+    // The frame's work ends where the next frame's pacing sleep would end:
+    // the work between two frame starts, the swap included.
+    double end = steadyMs(), threadEnd = clockMs(CLOCK_THREAD_CPUTIME_ID),
+           processEnd = clockMs(CLOCK_PROCESS_CPUTIME_ID);
+    if (k > 0) {
+      figures.workMs.push_back(end - start);
+      figures.threadCpuMs.push_back(threadEnd - threadStart);
+      figures.processCpuMs.push_back(processEnd - processStart);
+    }
+    start = end, threadStart = threadEnd, processStart = processEnd;
+    figures.regionsDrawn += worldIndexator->nbRegionsDrawn;
+    figures.quadsDrawn += static_cast<double>(worldIndexator->nbQuadsDrawn);
+    int64_t built = WorldRegion::nbGeometryBuilds - builds;
+    builds = WorldRegion::nbGeometryBuilds;
+    figures.builds += static_cast<double>(built);
+    figures.maxBuilds = std::max(figures.maxBuilds, built);
+  }
+  double n = options.nbFrames;
+  figures.regionsDrawn /= n;
+  figures.quadsDrawn /= n;
+  figures.builds /= n;
+  return figures;
+}
+
+void printFigures(const char *name, const FlightFigures &f) {
+  std::printf("%s: frame work ms median %.2f  p95 %.2f  p99 %.2f  max %.2f\n", name,
+              percentile(f.workMs, 50), percentile(f.workMs, 95), percentile(f.workMs, 99),
+              percentile(f.workMs, 100));
+  std::printf("%s: CPU ms per frame, main thread median %.2f p99 %.2f; whole process median "
+              "%.2f p99 %.2f\n",
+              name, percentile(f.threadCpuMs, 50), percentile(f.threadCpuMs, 99),
+              percentile(f.processCpuMs, 50), percentile(f.processCpuMs, 99));
+  std::printf("%s: per frame %.1f regions drawn, %.0f quads drawn, %.3f region geometry builds "
+              "(at most %lld in one frame)\n",
+              name, f.regionsDrawn, f.quadsDrawn, f.builds, static_cast<long long>(f.maxBuilds));
+  std::printf("%s: first frame from no geometry %.1f ms, main thread CPU %.1f ms, %lld region "
+              "geometry builds\n",
+              name, f.firstFrameMs, f.firstFrameCpuMs, static_cast<long long>(f.firstFrameBuilds));
+}
+
+// The editor's F2 + "g" at the cursor's start place, then F2 + "h", saved.
+void makeLandscape(Game &game, const fs::path &folder, const std::string &file) {
+  Editor3D &editor = game.world->editor;
+  int nbTypes = game.world->indexedWorld.getNbCubeType();
+  int topType = editor.currentCubeType + 1 < nbTypes ? editor.currentCubeType + 1
+                                                      : editor.currentCubeType;
+  if (!editor.worldGeneration.generateFromHeightmap(editor.cursor, Editor3D::regionCubes(),
+                                                    editor.currentCubeType, topType, 8)) {
+    std::puts("The height map \"world_heightmap.png\" is missing or refused.");
+    std::exit(1);
+  }
+  CubeZoneStaticShadows::computeAllShadows();
+  game.world->indexedWorld.saveWorld();
+  fs::copy_file(folder / "world.dat", file, fs::copy_options::overwrite_existing);
+  std::printf("Landscape world saved to %s\n", file.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  double mainStart = steadyMs();
+  Options options;
+  if (!parseOptions(argc, argv, options)) {
+    usage();
+    return 2;
+  }
+  fs::path folder = makeWorkingFolder(options);
+  fs::current_path(folder);
+  {
+    Game game(argv[0], false);
+    // The first frame draws the title picture; it is shown by the next
+    // frame's swap, which glFinish stands in for.
+    game.frame();
+    glFinish();
+    double sinceProcessStart = msSinceProcessStart();
+    double sinceMain = steadyMs() - mainStart;
+    std::printf("Start-up to the first frame: %.0f ms since the process started, %.0f ms since "
+                "main; CPU time %.0f ms (all threads)\n",
+                sinceProcessStart, sinceMain, clockMs(CLOCK_PROCESS_CPUTIME_ID));
+    if (!options.landscapeFile.empty())
+      makeLandscape(game, folder, options.landscapeFile);
+    if (options.isStartupOnly || !options.landscapeFile.empty()) {
+      fs::current_path("/");
+      fs::remove_all(folder);
+      std::fflush(stdout);
+      std::_Exit(0);
+    }
+
+    isFramePacingEnabled = false;
+    if (options.width != windowSize.x() || options.height != windowSize.y())
+      glutReshapeWindow(options.width, options.height);
+    if (options.viewDistance > 0.f)
+      game.world->viewDistance = options.viewDistance;
+    // Past the title (the space bar held for one frame), then the player
+    // stays where the path puts it.
+    keyboardManager->isKeyDown[static_cast<int>(' ')] = 1;
+    game.frame();
+    keyboardManager->isKeyDown[static_cast<int>(' ')] = 0;
+    game.world->player->setMvtType(MVT_TYPE_NONE);
+    game.frame();
+    WorldExtent extent = measureWorld();
+    std::printf("Flight: %d frames at %d x %d, view distance %.0f, world from (%.0f, %.0f, %.0f) to "
+                "(%.0f, %.0f, %.0f)\n",
+                options.nbFrames, windowSize.x(), windowSize.y(), game.world->viewDistance,
+                extent.low.x(), extent.low.y(), extent.low.z(), extent.high.x(), extent.high.y(),
+                extent.high.z());
+
+    GLint nbSamples = 0;
+    glGetIntegerv(GL_SAMPLES, &nbSamples);
+    std::printf("Renderer: %s, %d samples per pixel\n",
+                reinterpret_cast<const char *>(glGetString(GL_RENDERER)), nbSamples);
+    FlightFigures before, after;
+    if (options.isOldPathMeasured) {
+      isViewFrustumCullingEnabled = false;
+      before = fly(game, options, extent);
+    }
+    if (options.isNewPathMeasured) {
+      isViewFrustumCullingEnabled = true;
+      after = fly(game, options, extent);
+    }
+    std::printf("================ Flight benchmark\n");
+    if (options.isOldPathMeasured)
+      printFigures("old (no culling)", before);
+    if (options.isNewPathMeasured)
+      printFigures("new", after);
+    if (options.isOldPathMeasured && options.isNewPathMeasured)
+      std::printf("old / new: median %.2f x, p99 %.2f x\n",
+                  percentile(before.workMs, 50) / percentile(after.workMs, 50),
+                  percentile(before.workMs, 99) / percentile(after.workMs, 99));
+    std::fflush(stdout);
+    game.isRunning = false;
+  }
+  fs::current_path("/");
+  fs::remove_all(folder);
+  return 0;
+}
