@@ -2,10 +2,12 @@
 // JPEG fixtures into memory.
 #include "ImageFixtures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -30,7 +32,9 @@ Bytes tgaBytes(const TgaFixture &f) {
                  (unsigned char)(f.height >> 8),
                  (unsigned char)f.pixelDepth,
                  0};
-  bytes.insert(bytes.end(), f.body.begin(), f.body.end());
+  // Appended byte by byte: GCC 12's range insert after an initializer list
+  // trips its own array-bounds warning at -O2 and above.
+  std::copy(f.body.begin(), f.body.end(), std::back_inserter(bytes));
   return bytes;
 }
 
