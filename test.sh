@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test build (warnings as errors, address
 # and undefined-behaviour sanitizers) and runs every test headless under its
-# own X server. Exits 0 only when all tests pass.
+# own X server; then builds the fuzz build and fuzzes every file reader for a
+# few seconds over its seeds. Exits 0 only when all tests pass and fuzzing
+# found nothing.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -25,3 +27,10 @@ cmake --build "$build" -j"$(nproc)"
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
   ctest --test-dir "$build" --output-on-failure --timeout 300 --repeat until-pass:2 \
   -j"$(nproc)" "$@"
+
+# Every reader for a few seconds: a sanitizer report, a crash, a hang or a
+# huge allocation fails the run (scripts/fuzz.sh TARGET MINUTES for long runs).
+# Skipped when arguments chose some tests only.
+if [ $# -eq 0 ]; then
+  ./scripts/fuzz.sh --brief 5
+fi

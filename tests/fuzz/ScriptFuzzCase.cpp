@@ -1,0 +1,68 @@
+// A game script run in the script host with the whole library, as the game
+// runs it: the main chunk, lua_onInitGame, one world frame (script objects
+// managed), lua_loop, and the unload. After a fatal report the script's
+// leftovers (state, models, sprites, object type states, variables) are
+// cleared so that the next input starts as the game would.
+#include "FuzzCases.h"
+
+#include <memory>
+#include <set>
+
+#include "CustomObjectTypeManager.h"
+#include "FatalReportCatcher.h"
+#include "FuzzEnvironment.h"
+#include "GlobalVarTable.h"
+#include "LuaFuncs.h"
+#include "ScriptArgs.h"
+#include "ScriptContext.h"
+#include "ScriptHost.h"
+#include "SpriteManager.h"
+#include "World.h"
+
+namespace {
+
+// The sprites the world holds; any other sprite was the script's.
+std::set<Sprite *> worldSprites;
+
+void clearScriptLeftovers() {
+  releaseScriptModels();
+  while (void *handle = firstHandle(HANDLE_SPRITE))
+    removeHandle(handle, HANDLE_SPRITE);
+  while (void *handle = firstHandle(HANDLE_SOUND))
+    removeHandle(handle, HANDLE_SOUND);
+  std::vector<Sprite *> sprites = spriteManager->getSprites();
+  for (Sprite *sprite : sprites)
+    if (worldSprites.count(sprite) == 0)
+      spriteManager->removeSprite(sprite);
+  cotm->customObjectIsUsed.assign(cotm->customObjectIsUsed.size(), 0);
+  globalVarTable.clearGlobalVars();
+  scriptContext.currentState = nullptr;
+  scriptContext.currentObject = nullptr;
+  scriptContext.quitRequested = false;
+}
+
+}  // namespace
+
+std::string fuzzScript(const uint8_t *data, size_t size) {
+  World *world = FuzzEnvironment::world();
+  if (worldSprites.empty()) {
+    const std::vector<Sprite *> &sprites = spriteManager->getSprites();
+    worldSprites.insert(sprites.begin(), sprites.end());
+  }
+  FuzzEnvironment::writeFile("world.lua", data, size);
+  std::unique_ptr<ScriptHost> host;
+  FatalReportCatcher catcher;
+  std::string report = catcher.reportOf([&host, world] {
+    scriptContext.world = world;
+    host.reset(ScriptHost::loadScript(FuzzEnvironment::soundManager(), FuzzEnvironment::font()));
+    host->callScriptFunction("lua_onInitGame");
+    world->update(host->lua);
+    host->callScriptFunction("lua_loop");
+    host->unloadScript();
+  });
+  if (!report.empty()) {
+    host.reset();
+    clearScriptLeftovers();
+  }
+  return report;
+}
