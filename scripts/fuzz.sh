@@ -4,8 +4,9 @@
 #
 #   scripts/fuzz.sh TARGET MINUTES   one target for that long; what it learns
 #                                    stays in build-fuzz/fuzz/corpus/TARGET
-#   scripts/fuzz.sh --brief SECONDS  every target for SECONDS over its seeds
-#                                    (what ./test.sh runs)
+#   scripts/fuzz.sh --brief SECONDS [TARGET...]
+#                                    every target (or those named) for SECONDS
+#                                    over its seeds (what ./test.sh runs)
 #   scripts/fuzz.sh --build          only configures and builds
 #
 # Targets: world_file save_game png jpeg tga obj_mtl wav script.
@@ -22,7 +23,7 @@ build=build-fuzz
 game=$build/game
 
 usage() {
-  sed -n '5,10p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '5,11p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -100,15 +101,20 @@ make_seeds() {
 # Runs one target for the given seconds; corpus is where new inputs go.
 run_target() {
   local target=$1 seconds=$2 corpus=$3
-  local seeds=$build/fuzz/seeds/$target
-  local findings=$build/fuzz/findings/$target
+  local seeds=$PWD/$build/fuzz/seeds/$target
+  local findings=$PWD/$build/fuzz/findings/$target
   make_seeds "$target" "$seeds"
   mkdir -p "$corpus" "$findings"
+  # The target reads the game's data through its own copy: a build running
+  # meanwhile rewrites the pictures of game/.
+  local snapshot=$PWD/$build/fuzz/game-$target
+  rm -rf "$snapshot"
+  cp -r "$game" "$snapshot"
   local options=(-max_total_time="$seconds" -timeout=10 -malloc_limit_mb=512 -rss_limit_mb=2048
-                 -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/")
-  if [ -f "tests/fuzz/$target.dict" ]; then options+=(-dict="tests/fuzz/$target.dict"); fi
+                 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/")
+  if [ -f "tests/fuzz/$target.dict" ]; then options+=(-dict="$PWD/tests/fuzz/$target.dict"); fi
   echo "==== fuzz_$target for ${seconds}s over $(ls "$seeds" | wc -l) seeds"
-  VIVERI_NO_MESSAGE_BOX=1 ALSOFT_DRIVERS=null \
+  CUBEWORLD_GAME_DIR=$snapshot VIVERI_NO_MESSAGE_BOX=1 ALSOFT_DRIVERS=null \
     LD_PRELOAD="$PWD/$build/fuzz/libfuzz_keep_libraries_loaded.so${LD_PRELOAD:+:$LD_PRELOAD}" \
     ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=0:verify_asan_link_order=0" \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
@@ -127,12 +133,19 @@ case ${1:-} in
   --build)
     build_fuzz ;;
   --brief)
-    [ $# -eq 2 ] || usage
+    [ $# -ge 2 ] || usage
+    seconds=$2
+    shift 2
+    chosen=("${targets[@]}")
+    if [ $# -gt 0 ]; then chosen=("$@"); fi
+    for target in "${chosen[@]}"; do
+      is_target "$target" || { echo "Unknown target '$target'; targets: ${targets[*]}" >&2; exit 2; }
+    done
     build_fuzz
     failed=()
-    for target in "${targets[@]}"; do
+    for target in "${chosen[@]}"; do
       scratch=$(mktemp -d)
-      if ! run_target "$target" "$2" "$scratch"; then failed+=("$target"); fi
+      if ! run_target "$target" "$seconds" "$scratch"; then failed+=("$target"); fi
       rm -rf "$scratch"
     done
     if [ ${#failed[@]} -ne 0 ]; then
@@ -144,5 +157,5 @@ case ${1:-} in
     is_target "$1" || { echo "Unknown target '$1'; targets: ${targets[*]}" >&2; exit 2; }
     [[ $2 =~ ^[0-9]+$ ]] || usage
     build_fuzz
-    run_target "$1" $(($2 * 60)) "$build/fuzz/corpus/$1" ;;
+    run_target "$1" $(($2 * 60)) "$PWD/$build/fuzz/corpus/$1" ;;
 esac

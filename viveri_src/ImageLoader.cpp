@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -98,6 +99,8 @@ unsigned char *loadImage(const std::string &path, int &height, int &width, bool 
   }
 
   FILE *file = nullptr;
+  // A file of our own is closed also when a decoder's check fails.
+  std::unique_ptr<FILE, int (*)(FILE *)> ownFile(nullptr, fclose);
   if (dataPack != nullptr) {
     int size = 0;
     file = dataPack->openEntry(path, size);
@@ -107,6 +110,7 @@ unsigned char *loadImage(const std::string &path, int &height, int &width, bool 
     file = fopen(path.c_str(), "rb");
     if (file == nullptr)
       FATAL(("loadImage: can't open '" + path + "'").c_str());
+    ownFile.reset(file);
   }
 
   unsigned char *pixels = nullptr;
@@ -133,8 +137,7 @@ unsigned char *loadImage(const std::string &path, int &height, int &width, bool 
     case ImageFormat::unknown:
       FATAL(("loadImage : File format not recognised" + path).c_str());
   }
-  if (dataPack == nullptr)
-    fclose(file);
+  ownFile.reset();
 
   int newWidth = powerOfTwoAtLeast(decodedWidth);
   int newHeight = powerOfTwoAtLeast(decodedHeight);

@@ -9,6 +9,7 @@
 #include "PlatformFile.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -226,7 +227,8 @@ unsigned char *loadTga(FILE *file, int &width, int &height, bool &isAlpha) {
       FATAL("loadTga : unexpected end of file");
   }
 
-  unsigned char *pixels = new (std::nothrow) unsigned char[pixelCount * outBytes];
+  // Owned until the end: a damaged packet ends in the report without a leak.
+  std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[pixelCount * outBytes]);
   if (pixels == nullptr)
     FATAL("loadTga : not enough memory for the image");
   unsigned char stored[4];
@@ -243,14 +245,14 @@ unsigned char *loadTga(FILE *file, int &width, int &height, bool &isAlpha) {
     }
     if (isRepeated) {
       reader.readBytes(stored, inBytes);
-      unsigned char *first = pixels + written * outBytes;
+      unsigned char *first = pixels.get() + written * outBytes;
       convertPixel(kind, stored, colourMap, first);
       for (size_t i = 1; i < count; i++)
         memcpy(first + i * outBytes, first, outBytes);
     } else {
       for (size_t i = 0; i < count; i++) {
         reader.readBytes(stored, inBytes);
-        convertPixel(kind, stored, colourMap, pixels + (written + i) * outBytes);
+        convertPixel(kind, stored, colourMap, pixels.get() + (written + i) * outBytes);
       }
     }
     written += count;
@@ -258,5 +260,5 @@ unsigned char *loadTga(FILE *file, int &width, int &height, bool &isAlpha) {
   width = header.width;
   height = header.height;
   isAlpha = outBytes == 4;
-  return pixels;
+  return pixels.release();
 }

@@ -42,6 +42,24 @@ int removeEntry(const char *path, const struct stat *, int, struct FTW *) {
   return remove(path);
 }
 
+// The game's shut-down order. Registered with atexit after each creation, so
+// that it runs before the destructors of statics made during that creation
+// (the model cache); running it more than once does nothing more.
+void tearDown() {
+  scriptContext = ScriptContext();
+  delete theWorld;
+  theWorld = nullptr;
+  delete theSoundManager;
+  theSoundManager = nullptr;
+  delete theFont;
+  theFont = nullptr;
+  if (isDeviceOpen) {
+    delete deviceManager;
+    deviceManager = nullptr;
+    isDeviceOpen = false;
+  }
+}
+
 void removeWorkingFolder() {
   if (!workingFolder.empty())
     nftw(workingFolder.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
@@ -101,12 +119,14 @@ void FuzzEnvironment::openDevice() {
   DeviceManager::create("cubeworld_fuzz", "", 800, 600, false);
   deviceManager->nextFrame();
   isDeviceOpen = true;
+  atexit(tearDown);
 }
 
 SoundManager *FuzzEnvironment::soundManager() {
   if (theSoundManager == nullptr) {
     enterWorkingFolder();
     theSoundManager = new SoundManager("cubeworld_fuzz");
+    atexit(tearDown);
   }
   return theSoundManager;
 }
@@ -115,6 +135,7 @@ Font *FuzzEnvironment::font() {
   if (theFont == nullptr) {
     openDevice();
     theFont = new Font("default_font.png");
+    atexit(tearDown);
   }
   return theFont;
 }
@@ -128,6 +149,7 @@ World *FuzzEnvironment::world() {
     scriptContext.world = theWorld;
     scriptContext.soundManager = sounds;
     scriptContext.font = textFont;
+    atexit(tearDown);
   }
   return theWorld;
 }

@@ -1,13 +1,13 @@
-// The libFuzzer entry of one fuzz target; FUZZ_CASE names its case function.
+// The libFuzzer entry of one fuzz target; FUZZ_CASE names its case function
+// and FUZZ_PREPARE what the case needs made before the first input (the
+// window, the world, the audio library), so that it is not timed as input.
 // A fatal report is the reader's answer to bad input: the input is rejected
 // (not kept in the corpus), and the run goes on.
 #include "FuzzCases.h"
+#include "FuzzEnvironment.h"
 
-// The window, the world and the audio library are made once, before the
-// first input is timed: an empty input makes them.
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  static const uint8_t none = 0;
-  FUZZ_CASE(&none, 0);
+  FuzzEnvironment::FUZZ_PREPARE();
   return 0;
 }
 

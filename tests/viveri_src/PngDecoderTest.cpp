@@ -188,13 +188,14 @@ Bytes shortFile() {
 
 class PngRefusedDeathTest : public testing::TestWithParam<RefusedCase> {};
 
-TEST_P(PngRefusedDeathTest, AbortsWithItsLine) {
+TEST_P(PngRefusedDeathTest, EndsInTheFatalReportWithItsLine) {
   const RefusedCase &c = GetParam();
   Bytes file = c.suiteName != nullptr
                    ? readFileBytes(testDataPath(std::string("pngsuite/") + c.suiteName))
                    : c.build();
-  EXPECT_EXIT(decodePng(file), testing::KilledBySignal(SIGABRT),
-              std::string("\\") + c.errorLine + "\n");
+  // The line first, then the report carrying the same text as its message.
+  EXPECT_EXIT(decodePng(file), testing::ExitedWithCode(1),
+              std::string("\\") + c.errorLine + "\n(.|\n)*Message: \\" + c.errorLine + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
