@@ -125,6 +125,8 @@ void FuzzEnvironment::openDevice() {
 SoundManager *FuzzEnvironment::soundManager() {
   if (theSoundManager == nullptr) {
     enterWorkingFolder();
+    // A device that renders nowhere, unless the caller chose another.
+    setenv("ALSOFT_DRIVERS", "null", 0);
     theSoundManager = new SoundManager("cubeworld_fuzz");
     atexit(tearDown);
   }
@@ -156,7 +158,8 @@ World *FuzzEnvironment::world() {
 
 void FuzzEnvironment::writeFile(const std::string &name, const uint8_t *data, size_t size) {
   FILE *file = fopen(name.c_str(), "wb");
-  if (file == nullptr || fwrite(data, 1, size, file) != size || fclose(file) != 0) {
+  bool isWritten = file != nullptr && (size == 0 || fwrite(data, 1, size, file) == size);
+  if (file == nullptr || fclose(file) != 0 || !isWritten) {
     perror(name.c_str());
     abort();
   }

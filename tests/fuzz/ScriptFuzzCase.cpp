@@ -5,6 +5,8 @@
 // cleared so that the next input starts as the game would.
 #include "FuzzCases.h"
 
+#include <GL/gl.h>
+
 #include <memory>
 #include <set>
 
@@ -64,5 +66,7 @@ std::string fuzzScript(const uint8_t *data, size_t size) {
     host.reset();
     clearScriptLeftovers();
   }
+  // What the script drew is rendered now, as the game's end of frame would.
+  glFinish();
   return report;
 }

@@ -1,5 +1,5 @@
 local sprite, model, animated, sound
-function lua_getNbObjects() return 1 end
+function lua_getNbObjects() return 2 end
 function lua_onInitGame()
   sprite = load2DSprite("sprites/coin_icon.png")
   model = load3DModel("models/coin.obj")
@@ -20,7 +20,7 @@ function lua_onInitGame()
   local t = getPlayerMovementType()
   setGlobalVar("coins", 2) addToGlobalVar("coins", 3)
   print("coins " .. getGlobalVar("coins"))
-  assert(isCollidingPoint(x, y - 100, z) == 0 or true)
+  assert(isCollidingPoint(x, y - 100, z) + 1)
   playSound(sound)
   local playing = isPlayingSound(sound)
 end
@@ -44,6 +44,10 @@ function lua_draw_0()
   draw3DModel(model)
 end
 function lua_unload_0() end
+function lua_load_1() end
+function lua_manage_1() end
+function lua_draw_1() end
+function lua_unload_1() end
 function lua_loop()
   clearBackground()
   draw3DWorld()

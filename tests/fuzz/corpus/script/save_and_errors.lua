@@ -6,6 +6,10 @@ function lua_onInitGame()
   if getGlobalVar("missing") ~= 0 then ok = 0 end
 end
 function lua_onUninitGame() end
+function lua_load_0() end
+function lua_manage_0() end
+function lua_draw_0() end
+function lua_unload_0() end
 function lua_load_1() end
 function lua_manage_1() end
 function lua_draw_1() end
