@@ -7,6 +7,9 @@
 #   scripts/fuzz.sh --brief SECONDS [TARGET...]
 #                                    every target (or those named) for SECONDS
 #                                    over its seeds (what ./test.sh runs)
+#   scripts/fuzz.sh --show TARGET FILE...
+#                                    runs the files once each and prints the
+#                                    report that rejects each one
 #   scripts/fuzz.sh --build          only configures and builds
 #
 # Targets: world_file save_game png jpeg tga obj_mtl wav script.
@@ -23,7 +26,7 @@ build=build-fuzz
 game=$build/game
 
 usage() {
-  sed -n '5,11p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '5,14p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -114,13 +117,20 @@ run_target() {
                  -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/")
   if [ -f "tests/fuzz/$target.dict" ]; then options+=(-dict="$PWD/tests/fuzz/$target.dict"); fi
   echo "==== fuzz_$target for ${seconds}s over $(ls "$seeds" | wc -l) seeds"
-  CUBEWORLD_GAME_DIR=$snapshot VIVERI_NO_MESSAGE_BOX=1 ALSOFT_DRIVERS=null \
+  CUBEWORLD_GAME_DIR=$snapshot run_headless "$target" "${options[@]}" "$corpus" "$seeds"
+}
+
+# The target under its own X server, without the warning box, with the
+# sanitizers' options and the leak suppressions of the tests.
+run_headless() {
+  local target=$1
+  shift
+  VIVERI_NO_MESSAGE_BOX=1 ALSOFT_DRIVERS=null \
     LD_PRELOAD="$PWD/$build/fuzz/libfuzz_keep_libraries_loaded.so${LD_PRELOAD:+:$LD_PRELOAD}" \
     ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=0:verify_asan_link_order=0" \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    "$build/fuzz/fuzz_$target" "${options[@]}" "$corpus" "$seeds"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$build/fuzz/fuzz_$target" "$@"
 }
 
 is_target() {
@@ -132,6 +142,16 @@ is_target() {
 case ${1:-} in
   --build)
     build_fuzz ;;
+  --show)
+    [ $# -ge 3 ] || usage
+    target=$2
+    is_target "$target" || { echo "Unknown target '$target'; targets: ${targets[*]}" >&2; exit 2; }
+    shift 2
+    files=()
+    for file in "$@"; do files+=("$(realpath "$file")"); done
+    build_fuzz
+    CUBEWORLD_FUZZ_SHOW_REPORTS=1 run_headless "$target" -close_fd_mask=1 -timeout=10 \
+      -malloc_limit_mb=512 -rss_limit_mb=2048 "${files[@]}" ;;
   --brief)
     [ $# -ge 2 ] || usage
     seconds=$2

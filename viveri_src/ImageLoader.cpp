@@ -84,6 +84,15 @@ unsigned char *stretch(unsigned char *pixels, int width, int height, int newWidt
 
 }  // namespace
 
+bool isImageSizeAccepted(long long width, long long height) {
+  return width >= 0 && height >= 0 && width <= maxImageSide && height <= maxImageSide &&
+         width * height <= maxImagePixels;
+}
+
+std::string imageSizeText(long long width, long long height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
 int powerOfTwoAtLeast(int size) {
   int power = 2;
   while (power < size)

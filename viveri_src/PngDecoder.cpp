@@ -4,12 +4,14 @@
 #include "PngDecoder.h"
 
 #include "FatalReport.h"
+#include "ImageLoader.h"
 
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <new>
 
 namespace {
@@ -89,6 +91,14 @@ unsigned char *readImage(FILE *file, size_t &rowBytes) {
   png_read_info(pngPtr, infoPtr);
   pngWidth = (int)png_get_image_width(pngPtr, infoPtr);
   pngHeight = (int)png_get_image_height(pngPtr, infoPtr);
+  if (!isImageSizeAccepted(pngWidth, pngHeight)) {
+    std::string message = "loadPng : picture too large (" +
+                          imageSizeText(png_get_image_width(pngPtr, infoPtr),
+                                        png_get_image_height(pngPtr, infoPtr)) +
+                          ")";
+    releaseDecode();
+    FATAL(message.c_str());
+  }
   pngColourType = png_get_color_type(pngPtr, infoPtr);
   pngBitDepth = png_get_bit_depth(pngPtr, infoPtr);
   requestConversion();

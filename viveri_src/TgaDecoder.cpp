@@ -5,12 +5,14 @@
 #include "TgaDecoder.h"
 
 #include "FatalReport.h"
+#include "ImageLoader.h"
 #include "LittleEndian.h"
 #include "PlatformFile.h"
 
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -227,6 +229,11 @@ unsigned char *loadTga(FILE *file, int &width, int &height, bool &isAlpha) {
       FATAL("loadTga : unexpected end of file");
   }
 
+  if (!isImageSizeAccepted(header.width, header.height)) {
+    std::string message =
+        "loadTga : picture too large (" + imageSizeText(header.width, header.height) + ")";
+    FATAL(message.c_str());
+  }
   // Owned until the end: a damaged packet ends in the report without a leak.
   std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[pixelCount * outBytes]);
   if (pixels == nullptr)

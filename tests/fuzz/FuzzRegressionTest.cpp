@@ -60,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         // libpng's refusal used to abort the program without the report.
         RegressionCase{"png/empty.png", fuzzPng,
                        "Message: [read_png_file] File is not recognized as a PNG file"},
+        // A JPEG of 4106 x 32778 was stretched into a 1.6 GB buffer.
+        RegressionCase{"jpeg/height_32778.jpg", fuzzJpeg,
+                       "Message: loadJpeg : picture too large (4106x32778)"},
         // The pixels of a TGA whose run-length packet overran the image leaked.
         RegressionCase{"tga/packet_beyond_image_end.tga", fuzzTga, "Message: loadTga : "},
         // A face check failing in the second pass leaked the model being read.
