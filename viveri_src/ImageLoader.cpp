@@ -85,8 +85,11 @@ unsigned char *stretch(unsigned char *pixels, int width, int height, int newWidt
 }  // namespace
 
 bool isImageSizeAccepted(long long width, long long height) {
-  return width >= 0 && height >= 0 && width <= maxImageSide && height <= maxImageSide &&
-         width * height <= maxImagePixels;
+  if (width < 0 || height < 0 || width > maxImageSide || height > maxImageSide)
+    return false;
+  long long stretchedPixels = static_cast<long long>(powerOfTwoAtLeast(static_cast<int>(width))) *
+                              powerOfTwoAtLeast(static_cast<int>(height));
+  return stretchedPixels <= maxImagePixels;
 }
 
 std::string imageSizeText(long long width, long long height) {

@@ -15,12 +15,12 @@ unsigned char *loadImage(const std::string &path, int &height, int &width, bool 
 // The smallest power of two that is at least size, never less than 2.
 int powerOfTwoAtLeast(int size);
 
-// The largest picture the decoders accept: at most 8192 pixels a side and 32
-// million pixels in all, checked before any pixel buffer is made, so that a
-// damaged size never turns into a huge allocation (the stretch to powers of
-// two may quadruple the pixels).
+// The largest picture the decoders accept: at most 8192 pixels a side, and
+// at most 16 million pixels (4096 x 4096) once stretched to powers of two.
+// Checked before any pixel buffer is made, so that a damaged size never turns
+// into a huge allocation or a stretch that takes seconds.
 const int maxImageSide = 8192;
-const long long maxImagePixels = 32LL << 20;
+const long long maxImagePixels = 16LL << 20;
 bool isImageSizeAccepted(long long width, long long height);
 // "WxH", for the decoders' refusal messages.
 std::string imageSizeText(long long width, long long height);

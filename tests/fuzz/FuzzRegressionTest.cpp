@@ -63,6 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A JPEG of 4106 x 32778 was stretched into a 1.6 GB buffer.
         RegressionCase{"jpeg/height_32778.jpg", fuzzJpeg,
                        "Message: loadJpeg : picture too large (4106x32778)"},
+        // A JPEG of 4106 x 4352, to be stretched to 8192 x 8192, took over 10 seconds.
+        RegressionCase{"jpeg/stretch_4106x4352.jpg", fuzzJpeg,
+                       "Message: loadJpeg : picture too large (4106x4352)"},
         // The pixels of a TGA whose run-length packet overran the image leaked.
         RegressionCase{"tga/packet_beyond_image_end.tga", fuzzTga, "Message: loadTga : "},
         // A face check failing in the second pass leaked the model being read.
