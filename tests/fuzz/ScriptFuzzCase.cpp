@@ -1,7 +1,7 @@
 // A game script run in the script host with the whole library, as the game
 // runs it: the main chunk, lua_onInitGame, one world frame (script objects
-// managed), lua_loop, and the unload. After a fatal report the script's
-// leftovers (state, models, sprites, object type states, variables) are
+// managed), lua_loop, and the unload. Then the script's leftovers (after a
+// fatal report: state, models, sprites, object type states, variables) are
 // cleared so that the next input starts as the game would.
 #include "FuzzCases.h"
 
@@ -15,6 +15,7 @@
 #include "FuzzEnvironment.h"
 #include "GlobalVarTable.h"
 #include "LuaFuncs.h"
+#include "Player.h"
 #include "ScriptArgs.h"
 #include "ScriptContext.h"
 #include "ScriptHost.h"
@@ -25,6 +26,17 @@ namespace {
 
 // The sprites the world holds; any other sprite was the script's.
 std::set<Sprite *> worldSprites;
+// Where the player stood before the first script.
+Float3 startPosition;
+int32_t startMovementType = 0;
+
+// Cubes a script built and the player's moves are undone, so that an input
+// does the same whatever ran before it (and a finding can be replayed alone).
+void restoreWorld(World *world) {
+  world->indexedWorld.loadWorld();
+  world->player->setPosition(startPosition);
+  world->player->mvtType = startMovementType;
+}
 
 void clearScriptLeftovers() {
   releaseScriptModels();
@@ -50,6 +62,8 @@ std::string fuzzScript(const uint8_t *data, size_t size) {
   if (worldSprites.empty()) {
     const std::vector<Sprite *> &sprites = spriteManager->getSprites();
     worldSprites.insert(sprites.begin(), sprites.end());
+    startPosition = world->player->getPosition();
+    startMovementType = world->player->mvtType;
   }
   FuzzEnvironment::writeFile("world.lua", data, size);
   std::unique_ptr<ScriptHost> host;
@@ -62,10 +76,11 @@ std::string fuzzScript(const uint8_t *data, size_t size) {
     host->callScriptFunction("lua_loop");
     host->unloadScript();
   });
-  if (!report.empty()) {
-    host.reset();
-    clearScriptLeftovers();
-  }
+  // Also after a clean unload: sprites the script did not unload stay with
+  // the sprite manager until the game ends, which here is the next input.
+  host.reset();
+  clearScriptLeftovers();
+  restoreWorld(world);
   // What the script drew is rendered now, as the game's end of frame would.
   glFinish();
   return report;
