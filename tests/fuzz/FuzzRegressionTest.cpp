@@ -66,10 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A JPEG of 4106 x 4352, to be stretched to 8192 x 8192, took over 10 seconds.
         RegressionCase{"jpeg/stretch_4106x4352.jpg", fuzzJpeg,
                        "Message: loadJpeg : picture too large (4106x4352)"},
-        // The pixels of a TGA whose run-length packet overran the image leaked.
-        RegressionCase{"tga/packet_beyond_image_end.tga", fuzzTga, "Message: loadTga : "},
+        // The pixels of a run-length TGA cut short leaked.
+        RegressionCase{"tga/run_length_pixels_cut.tga", fuzzTga,
+                       "Message: loadTga : unexpected end of file"},
         // A face check failing in the second pass leaked the model being read.
-        RegressionCase{"obj_mtl/negative_face_indices.obj_mtl", fuzzObjMtl, "Message: "},
+        RegressionCase{"obj_mtl/negative_face_indices.obj_mtl", fuzzObjMtl,
+                       "vertex index -4 is not between 1 and 0 in \"fuzz.obj\" line 1"},
         // "vw" ended the program with exit(1) and no report.
         RegressionCase{"obj_mtl/unknown_v_token.obj_mtl", fuzzObjMtl,
                        "Message: glmFirstPass(): Unknown token \"vw\" in fuzz.obj"},
