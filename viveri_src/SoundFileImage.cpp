@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 namespace {
 
@@ -65,12 +64,15 @@ SoundFileImage::SoundFileImage(const std::string &fileName) : size(0) {
     ASSERT_MESSAGE(isEntryRead, readMessage.c_str());
     return;
   }
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file.is_open()) {
-    bytes.assign(paddingBytes, 0);
-    return;
+  // Plain reads: a folder opens but reads nothing, and the decoder then
+  // names the error.
+  std::unique_ptr<FILE, int (*)(FILE *)> file(fopen(fileName.c_str(), "rb"), fclose);
+  if (file != nullptr) {
+    unsigned char block[65536];
+    size_t count = 0;
+    while ((count = fread(block, 1, sizeof block, file.get())) > 0)
+      bytes.insert(bytes.end(), block, block + count);
   }
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   size = bytes.size();
   bytes.resize(size + paddingBytes, 0);
 }

@@ -83,6 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "Message: fuzz.wav: no data chunk inside the file"},
         // A count of 537 million variables with three bytes left hung the load.
         RegressionCase{"save_game/huge_count_three_bytes_left.sav", fuzzSaveGame, ""},
+        // loadSound of the folder "sound" (a name cut by a zero byte): reading the
+        // folder threw out of the sound loader, through the script, and ended
+        // the program without the report.
+        RegressionCase{"script/load_sound_of_a_folder.lua", fuzzScript,
+                       "Condition: false\nMessage: sound: "},
         // A main chunk that does not compile leaked the host and its state.
         RegressionCase{"script/syntax_error.lua", fuzzScript, "lua ('in file world.lua')"}),
     [](const testing::TestParamInfo<RegressionCase> &info) {
