@@ -46,6 +46,11 @@ int removeEntry(const char *path, const struct stat *, int, struct FTW *) {
 // that it runs before the destructors of statics made during that creation
 // (the model cache); running it more than once does nothing more.
 void tearDown() {
+  // A report during the shut-down ends the process from inside this handler.
+  static bool isTearingDown = false;
+  if (isTearingDown)
+    return;
+  isTearingDown = true;
   scriptContext = ScriptContext();
   delete theWorld;
   theWorld = nullptr;

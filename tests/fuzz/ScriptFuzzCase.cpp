@@ -8,7 +8,6 @@
 #include <GL/gl.h>
 
 #include <memory>
-#include <set>
 
 #include "CustomObjectTypeManager.h"
 #include "FatalReportCatcher.h"
@@ -24,8 +23,6 @@
 
 namespace {
 
-// The sprites the world holds; any other sprite was the script's.
-std::set<Sprite *> worldSprites;
 // Where the player stood before the first script.
 Float3 startPosition;
 int32_t startMovementType = 0;
@@ -40,14 +37,13 @@ void restoreWorld(World *world) {
 
 void clearScriptLeftovers() {
   releaseScriptModels();
-  while (void *handle = firstHandle(HANDLE_SPRITE))
+  // The script's own sprites are the ones it holds handles of.
+  while (void *handle = firstHandle(HANDLE_SPRITE)) {
     removeHandle(handle, HANDLE_SPRITE);
+    spriteManager->removeSprite(static_cast<Sprite *>(handle));
+  }
   while (void *handle = firstHandle(HANDLE_SOUND))
     removeHandle(handle, HANDLE_SOUND);
-  std::vector<Sprite *> sprites = spriteManager->getSprites();
-  for (Sprite *sprite : sprites)
-    if (worldSprites.count(sprite) == 0)
-      spriteManager->removeSprite(sprite);
   cotm->customObjectIsUsed.assign(cotm->customObjectIsUsed.size(), 0);
   globalVarTable.clearGlobalVars();
   scriptContext.currentState = nullptr;
@@ -59,11 +55,11 @@ void clearScriptLeftovers() {
 
 std::string fuzzScript(const uint8_t *data, size_t size) {
   World *world = FuzzEnvironment::world();
-  if (worldSprites.empty()) {
-    const std::vector<Sprite *> &sprites = spriteManager->getSprites();
-    worldSprites.insert(sprites.begin(), sprites.end());
+  static bool isStartKept = false;
+  if (!isStartKept) {
     startPosition = world->player->getPosition();
     startMovementType = world->player->mvtType;
+    isStartKept = true;
   }
   FuzzEnvironment::writeFile("world.lua", data, size);
   std::unique_ptr<ScriptHost> host;
