@@ -88,6 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         // the program without the report.
         RegressionCase{"script/load_sound_of_a_folder.lua", fuzzScript,
                        "Condition: false\nMessage: sound: "},
+        // lua_onInitGame calling itself until the stack overflowed, loading
+        // models and sprites at every level: the unload released the models
+        // one table walk each and took 19 seconds.
+        RegressionCase{"script/recursive_init_loading_models.lua", fuzzScript,
+                       "world.lua:4: stack overflow"},
         // A main chunk that does not compile leaked the host and its state.
         RegressionCase{"script/syntax_error.lua", fuzzScript, "lua ('in file world.lua')"}),
     [](const testing::TestParamInfo<RegressionCase> &info) {

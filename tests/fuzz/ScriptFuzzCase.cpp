@@ -38,11 +38,11 @@ void restoreWorld(World *world) {
 void clearScriptLeftovers() {
   releaseScriptModels();
   // The script's own sprites are the ones it holds handles of.
-  while (void *handle = firstHandle(HANDLE_SPRITE)) {
+  for (void *handle : handlesOf(HANDLE_SPRITE)) {
     removeHandle(handle, HANDLE_SPRITE);
     spriteManager->removeSprite(static_cast<Sprite *>(handle));
   }
-  while (void *handle = firstHandle(HANDLE_SOUND))
+  for (void *handle : handlesOf(HANDLE_SOUND))
     removeHandle(handle, HANDLE_SOUND);
   cotm->customObjectIsUsed.assign(cotm->customObjectIsUsed.size(), 0);
   globalVarTable.clearGlobalVars();
