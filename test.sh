@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the test build (warnings as errors, address
 # and undefined-behaviour sanitizers) and runs every test headless under its
-# own X server. Exits 0 only when all tests pass.
+# own X server; then builds the fuzz build and fuzzes every file reader for a
+# few seconds over its seeds. Exits 0 only when all tests pass and fuzzing
+# found nothing.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,10 +20,15 @@ if ! cmake -S . -B "$build" -DCUBEWORLD_TEST_BUILD=ON -DCMAKE_BUILD_TYPE=Debug \
 fi
 cmake --build "$build" -j"$(nproc)"
 
-# Depth 24 is needed for GLX and multisampling. A test program that fails is
-# run once more before it counts as failed: now and then (about one start in
-# two hundred on a loaded machine) a program cannot open the shared X display
-# at all; the first failure's output is still printed.
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  ctest --test-dir "$build" --output-on-failure --timeout 300 --repeat until-pass:2 \
-  -j"$(nproc)" "$@"
+# Depth 24 is needed for GLX and multisampling. -noreset: by default the X
+# server resets whenever its last client leaves, and a test program that
+# connects during that reset cannot open the display at all.
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
+  ctest --test-dir "$build" --output-on-failure --timeout 300 -j"$(nproc)" "$@"
+
+# Every reader for a few seconds: a sanitizer report, a crash, a hang or a
+# huge allocation fails the run (scripts/fuzz.sh TARGET MINUTES for long runs).
+# Skipped when arguments chose some tests only.
+if [ $# -eq 0 ]; then
+  ./scripts/fuzz.sh --brief 5
+fi

@@ -58,9 +58,10 @@ bool GlobalVarTable::parseGlobalVars(const unsigned char *data, size_t size,
   if (!readInt32(data, size, offset, count))
     count = 0;
   for (int32_t i = 0; i < count; ++i) {
-    if (offset == size) {
-      // Every entry left of a table cut here reads as the empty name with
-      // the value -1: one entry says it all.
+    if (size - offset < 4) {
+      // Every entry left of a table cut here (no length can be read any
+      // more) reads as the empty name with the value -1: one entry says it
+      // all, however large the count.
       result.vars[std::string()] = -1;
       break;
     }

@@ -38,10 +38,13 @@ bool HeightMap::readPngSize(const std::string &path, int64_t &pngWidth, int64_t 
 
 bool HeightMap::load(const std::string &path) {
   int64_t declaredWidth = 0, declaredHeight = 0;
+  // The image loader ends the program on a picture it cannot hold; a height
+  // map a user dropped in is refused here instead, before it is decoded.
   if (readPngSize(path, declaredWidth, declaredHeight) &&
-      (declaredWidth > maxSide || declaredHeight > maxSide)) {
+      !isImageSizeAccepted(declaredWidth, declaredHeight)) {
     std::cout << "Height map '" << path << "' is " << declaredWidth << " x " << declaredHeight
-              << " pixels; at most " << maxSide << " on a side is accepted" << std::endl;
+              << " pixels; at most " << maxImageSide << " on a side and " << maxImagePixels
+              << " pixels once stretched to powers of two are accepted" << std::endl;
     return false;
   }
   delete[] pixels;

@@ -1,6 +1,6 @@
 // The landscape height map: any picture the image loader reads (grey and
 // palette pictures come out as RGB), whose red byte is the height. Sizes and
-// pixel offsets are 64-bit; a picture larger than 16384 pixels on a side is
+// pixel offsets are 64-bit; a picture larger than the image loader holds is
 // refused with a console line before it is decoded.
 #pragma once
 
@@ -9,9 +9,6 @@
 
 class HeightMap {
  public:
-  // The largest side accepted, in pixels.
-  static const int64_t maxSide = 16384;
-
   HeightMap() = default;
   ~HeightMap();
   HeightMap(const HeightMap &) = delete;

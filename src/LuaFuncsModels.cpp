@@ -49,7 +49,7 @@ Animated3DModel *newModel(lua_State *lua, int firstFile, int lastFile) {
 }  // namespace
 
 void releaseScriptModels() {
-  while (void *handle = firstHandle(HANDLE_MODEL)) {
+  for (void *handle : handlesOf(HANDLE_MODEL)) {
     removeHandle(handle, HANDLE_MODEL);
     delete static_cast<Animated3DModel *>(handle);
   }

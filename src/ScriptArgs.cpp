@@ -84,3 +84,11 @@ void *firstHandle(HandleKind kind) {
       return entry.first;
   return nullptr;
 }
+
+std::vector<void *> handlesOf(HandleKind kind) {
+  std::vector<void *> found;
+  for (const auto &entry : handles())
+    if (entry.second == kind)
+      found.push_back(entry.first);
+  return found;
+}

@@ -3,6 +3,8 @@
 // values beyond the 32-bit range saturate, so range checks see the real size.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 struct lua_State;
@@ -31,3 +33,6 @@ void checkHandle(void *handle, HandleKind kind);
 // The handles of one kind still held by the script.
 int countHandles(HandleKind kind);
 void *firstHandle(HandleKind kind);
+// Every handle of that kind, in one pass over the table (releasing them one
+// firstHandle at a time would walk the table once per handle).
+std::vector<void *> handlesOf(HandleKind kind);

@@ -3,6 +3,7 @@
 #include "ScriptHost.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "CustomObjectTypeManager.h"
@@ -73,7 +74,9 @@ ScriptHost *ScriptHost::loadScript(SoundManager *soundManager, Font *font) {
   scriptContext.quitRequested = false;
   printf("Loading script '%s' ... ", scriptFileName);
   fflush(stdout);
-  ScriptHost *host = new ScriptHost();
+  // Owned here until the main chunk has run: a script error that leaves
+  // through the fatal report's handler takes the state with it.
+  std::unique_ptr<ScriptHost> host(new ScriptHost());
   host->lua = luaL_newstate();
   ASSERT(host->lua != NULL);
   lua_atpanic(host->lua, onPanic);
@@ -87,7 +90,7 @@ ScriptHost *ScriptHost::loadScript(SoundManager *soundManager, Font *font) {
     reportScriptError(host->lua, scriptFileName, true);
   printf("done.\n");
   fflush(stdout);
-  return host;
+  return host.release();
 }
 
 void ScriptHost::unloadScript() {

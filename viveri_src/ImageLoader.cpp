@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -87,6 +88,18 @@ bool isImageFileNameAccepted(const std::string &path) {
   return chooseFormat(path) != ImageFormat::unknown;
 }
 
+bool isImageSizeAccepted(long long width, long long height) {
+  if (width < 0 || height < 0 || width > maxImageSide || height > maxImageSide)
+    return false;
+  long long stretchedPixels = static_cast<long long>(powerOfTwoAtLeast(static_cast<int>(width))) *
+                              powerOfTwoAtLeast(static_cast<int>(height));
+  return stretchedPixels <= maxImagePixels;
+}
+
+std::string imageSizeText(long long width, long long height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
 int powerOfTwoAtLeast(int size) {
   int power = 2;
   while (power < size)
@@ -102,6 +115,8 @@ unsigned char *loadImage(const std::string &path, int &height, int &width, bool 
   }
 
   FILE *file = nullptr;
+  // A file of our own is closed also when a decoder's check fails.
+  std::unique_ptr<FILE, int (*)(FILE *)> ownFile(nullptr, fclose);
   if (dataPack != nullptr) {
     int size = 0;
     file = dataPack->openEntry(path, size);
@@ -111,6 +126,7 @@ unsigned char *loadImage(const std::string &path, int &height, int &width, bool 
     file = fopen(path.c_str(), "rb");
     if (file == nullptr)
       FATAL(("loadImage: can't open '" + path + "'").c_str());
+    ownFile.reset(file);
   }
 
   unsigned char *pixels = nullptr;
@@ -137,8 +153,7 @@ unsigned char *loadImage(const std::string &path, int &height, int &width, bool 
     case ImageFormat::unknown:
       FATAL(("loadImage : File format not recognised" + path).c_str());
   }
-  if (dataPack == nullptr)
-    fclose(file);
+  ownFile.reset();
 
   int newWidth = powerOfTwoAtLeast(decodedWidth);
   int newHeight = powerOfTwoAtLeast(decodedHeight);

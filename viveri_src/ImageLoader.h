@@ -18,3 +18,13 @@ bool isImageFileNameAccepted(const std::string &path);
 
 // The smallest power of two that is at least size, never less than 2.
 int powerOfTwoAtLeast(int size);
+
+// The largest picture the decoders accept: at most 8192 pixels a side, and
+// at most 16 million pixels (4096 x 4096) once stretched to powers of two.
+// Checked before any pixel buffer is made, so that a damaged size never turns
+// into a huge allocation or a stretch that takes seconds.
+const int maxImageSide = 8192;
+const long long maxImagePixels = 16LL << 20;
+bool isImageSizeAccepted(long long width, long long height);
+// "WxH", for the decoders' refusal messages.
+std::string imageSizeText(long long width, long long height);

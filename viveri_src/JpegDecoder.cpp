@@ -4,12 +4,14 @@
 #include "JpegDecoder.h"
 
 #include "FatalReport.h"
+#include "ImageLoader.h"
 
 #include <jpeglib.h>
 
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -26,6 +28,15 @@ unsigned char *jpegDecoded = nullptr;
 void jpegErrorExit(j_common_ptr cinfo) {
   (*cinfo->err->output_message)(cinfo);
   longjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jumpBuffer, 1);
+}
+
+// A check failing with the decompressor alive: it and the rows decoded so far
+// are released before the report.
+[[noreturn]] void failJpeg(jpeg_decompress_struct &cinfo, const std::string &message) {
+  jpeg_destroy_decompress(&cinfo);
+  delete[] jpegDecoded;
+  jpegDecoded = nullptr;
+  FATAL(message.c_str());
 }
 
 // Fills jpegWidth, jpegHeight and jpegDecoded; false after a library error.
@@ -49,10 +60,13 @@ bool decodeJpeg(FILE *file) {
   jpeg_CreateDecompress(&cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
   jpeg_stdio_src(&cinfo, file);
   jpeg_read_header(&cinfo, TRUE);
+  if (!isImageSizeAccepted(cinfo.image_width, cinfo.image_height))
+    failJpeg(cinfo, "loadJpeg : picture too large (" +
+                        imageSizeText(cinfo.image_width, cinfo.image_height) + ")");
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
   if (cinfo.output_components != 3)
-    FATAL("loadJpeg : the decoder did not give RGB samples");
+    failJpeg(cinfo, "loadJpeg : the decoder did not give RGB samples");
 
   size_t rowStride = size_t(cinfo.output_width) * cinfo.output_components;
   JSAMPARRAY sampleRow = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
@@ -61,11 +75,11 @@ bool decodeJpeg(FILE *file) {
   jpegHeight = (int)cinfo.output_height;
   jpegDecoded = new (std::nothrow) unsigned char[size_t(jpegWidth) * jpegHeight * 3];
   if (jpegDecoded == nullptr)
-    FATAL("loadJpeg : not enough memory for the image");
+    failJpeg(cinfo, "loadJpeg : not enough memory for the image");
   while (cinfo.output_scanline < cinfo.output_height) {
     size_t row = cinfo.output_scanline;
     if (jpeg_read_scanlines(&cinfo, sampleRow, 1) != 1)
-      FATAL("loadJpeg : the decoder gave no scanline");
+      failJpeg(cinfo, "loadJpeg : the decoder gave no scanline");
     memcpy(jpegDecoded + row * rowStride, sampleRow[0], rowStride);
   }
   jpeg_finish_decompress(&cinfo);

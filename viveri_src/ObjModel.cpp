@@ -10,6 +10,7 @@
 
 #include <GL/gl.h>
 #include <cstdio>
+#include <memory>
 
 ObjModel::ObjModel(const std::string &parFilename, float scale, float weldTolerance) {
   ASSERT(parFilename != "");
@@ -25,7 +26,9 @@ ObjModel::ObjModel(const std::string &parFilename, float scale, float weldTolera
   }
   printf("Loading model '%s' ... \n", parFilename.c_str());
   fflush(stdout);
-  ObjModelData *model = glmReadOBJ(parFilename);
+  // Freed, material sprites too, should a check end the load before the cache holds it.
+  std::unique_ptr<ObjModelData, void (*)(ObjModelData *)> owned(glmReadOBJ(parFilename), freeModel);
+  ObjModelData *model = owned.get();
   if (scale != 1.0f)
     scaleVertices(model, scale);
   computeFacetNormals(model);
@@ -39,7 +42,7 @@ ObjModel::ObjModel(const std::string &parFilename, float scale, float weldTolera
   // The geometry stays as drawn: collideSegment reads it. (Welding it with a
   // tolerance of 1000 units to save memory would merge a whole figure into
   // one point and no segment could ever hit the model.)
-  cache.push_back({model, parFilename, displayList, 1});
+  cache.push_back({owned.release(), parFilename, displayList, 1});
   cacheIndex = static_cast<int>(cache.size() - 1);
   printf("...loading model done\n");
   fflush(stdout);

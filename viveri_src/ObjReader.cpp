@@ -5,6 +5,7 @@
 #include "ObjReader.h"
 
 #include "FatalReport.h"
+#include "ObjGeometry.h"
 #include "ObjLineReader.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -180,9 +182,13 @@ void glmFirstPass(ObjModelData *model, ObjLineReader &reader) {
         } else if (line.word[1] == 't') {
           ++nbTexCoords;
         } else {
+          // The console line as ever, then the report naming the file
+          // (a bare exit would end the game without a word to the user).
           printf("glmFirstPass(): Unknown token \"%s\".\n", line.word.c_str());
           fflush(stdout);
-          exit(1);
+          std::string message =
+              "glmFirstPass(): Unknown token \"" + line.word + "\" in " + model->fileName;
+          FATAL(message.c_str());
         }
         break;
       case 'm':
@@ -283,14 +289,24 @@ void secondPass(ObjModelData *model, ObjLineReader &reader) {
                  "model file changed while being read");
 }
 
+namespace {
+
+// A model still being read is freed (its material sprites too) when a check
+// ends the read early.
+struct ModelBeingReadFreer {
+  void operator()(ObjModelData *model) const { freeModel(model); }
+};
+
+}  // namespace
+
 ObjModelData *glmReadOBJ(const std::string &path) {
-  FILE *file = fopen(path.c_str(), "r");
+  std::unique_ptr<FILE, int (*)(FILE *)> file(fopen(path.c_str(), "r"), fclose);
   std::string message = "glmReadOBJ() failed: can't open data file:" + path;
   ASSERT_MESSAGE(file, message.c_str());
-  ObjModelData *model = new ObjModelData();
+  std::unique_ptr<ObjModelData, ModelBeingReadFreer> model(new ObjModelData());
   model->fileName = path;
-  ObjLineReader reader(file);
-  glmFirstPass(model, reader);
+  ObjLineReader reader(file.get());
+  glmFirstPass(model.get(), reader);
   model->vertices.assign(3 * (model->nbVertices + 1), 0.0f);
   model->triangles.assign(model->nbTriangles, ModelTriangle());
   if (model->nbNormals != 0)
@@ -298,9 +314,8 @@ ObjModelData *glmReadOBJ(const std::string &path) {
   if (model->nbTexCoords != 0)
     model->texCoords.assign(2 * (model->nbTexCoords + 1), 0.0f);
   reader.rewind();
-  secondPass(model, reader);
-  fclose(file);
-  return model;
+  secondPass(model.get(), reader);
+  return model.release();
 }
 
 int glmFindMaterial(const ObjModelData *model, const std::string &name) {
@@ -357,11 +372,12 @@ void readMap(ObjModelData *model, ModelMaterial &material, const std::string &re
 
 void glmReadMTL(const std::string &materialFileName, ObjModelData *model) {
   std::string path = folderOf(model->fileName, false) + materialFileName;
-  FILE *file = fopen(path.c_str(), "r");
+  // Closed also when a check of a map line ends the read.
+  std::unique_ptr<FILE, int (*)(FILE *)> file(fopen(path.c_str(), "r"), fclose);
   ASSERT_MESSAGE(file, "glmReadMTL() failed: can't open material file \"%s\".");
   // A second library replaces the first.
   releaseMaterials(model);
-  ObjLineReader reader(file);
+  ObjLineReader reader(file.get());
   ObjLine line;
   int nbMaterials = 1;
   while (reader.next(line))
@@ -413,5 +429,4 @@ void glmReadMTL(const std::string &materialFileName, ObjModelData *model) {
         break;
     }
   }
-  fclose(file);
 }

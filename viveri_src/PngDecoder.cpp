@@ -4,28 +4,47 @@
 #include "PngDecoder.h"
 
 #include "FatalReport.h"
+#include "ImageLoader.h"
 
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdlib>
+#include <cstdio>
+#include <memory>
+#include <string>
 #include <new>
 
 namespace {
 
-// One decode at a time: the library handles and the decoded size.
+// One decode at a time: the library handles, the decoded size and the
+// buffers being filled (process-wide so that a library error can free them).
 png_structp pngPtr = nullptr;
 png_infop infoPtr = nullptr;
 int pngWidth = 0;
 int pngHeight = 0;
 png_byte pngColourType = 0;
 png_byte pngBitDepth = 0;
+unsigned char *pngBuffer = nullptr;
+png_bytep *pngRows = nullptr;
 
-// libpng failures end the program here, without the fatal report.
-[[noreturn]] void abortPng(const char *text) {
+void releaseDecode() {
+  if (pngPtr != nullptr)
+    png_destroy_read_struct(&pngPtr, infoPtr != nullptr ? &infoPtr : nullptr, nullptr);
+  pngPtr = nullptr;
+  infoPtr = nullptr;
+  delete[] pngBuffer;
+  pngBuffer = nullptr;
+  delete[] pngRows;
+  pngRows = nullptr;
+}
+
+// libpng failures print their line on the error stream, then end in the
+// fatal report with the same text, the decode's memory released first.
+[[noreturn]] void failPng(const char *text) {
   fprintf(stderr, "%s\n", text);
   fflush(stderr);
-  abort();
+  releaseDecode();
+  FATAL(text);
 }
 
 bool isStoredLayout(png_byte colourType, png_byte bitDepth) {
@@ -55,22 +74,31 @@ void requestConversion() {
 }
 
 // Reads the image into one buffer of height × row-bytes; returns the row size.
-// No object with a destructor lives here: libpng leaves through longjmp.
+// No object with a destructor lives here and the buffers are process-wide:
+// libpng leaves through longjmp.
 unsigned char *readImage(FILE *file, size_t &rowBytes) {
   pngPtr = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (pngPtr == nullptr)
-    abortPng("[read_png_file] png_create_read_struct failed");
+    failPng("[read_png_file] png_create_read_struct failed");
   infoPtr = png_create_info_struct(pngPtr);
   if (infoPtr == nullptr)
-    abortPng("[read_png_file] png_create_info_struct failed");
+    failPng("[read_png_file] png_create_info_struct failed");
   if (setjmp(png_jmpbuf(pngPtr)))
-    abortPng("[read_png_file] Error during init_io");
+    failPng("[read_png_file] Error during init_io");
 
   png_init_io(pngPtr, file);
   png_set_sig_bytes(pngPtr, 8);
   png_read_info(pngPtr, infoPtr);
   pngWidth = (int)png_get_image_width(pngPtr, infoPtr);
   pngHeight = (int)png_get_image_height(pngPtr, infoPtr);
+  if (!isImageSizeAccepted(pngWidth, pngHeight)) {
+    std::string message = "loadPng : picture too large (" +
+                          imageSizeText(png_get_image_width(pngPtr, infoPtr),
+                                        png_get_image_height(pngPtr, infoPtr)) +
+                          ")";
+    releaseDecode();
+    FATAL(message.c_str());
+  }
   pngColourType = png_get_color_type(pngPtr, infoPtr);
   pngBitDepth = png_get_bit_depth(pngPtr, infoPtr);
   requestConversion();
@@ -78,17 +106,20 @@ unsigned char *readImage(FILE *file, size_t &rowBytes) {
   png_read_update_info(pngPtr, infoPtr);
 
   if (setjmp(png_jmpbuf(pngPtr)))
-    abortPng("[read_png_file] Error during read_image");
+    failPng("[read_png_file] Error during read_image");
   rowBytes = png_get_rowbytes(pngPtr, infoPtr);
-  unsigned char *buffer = new (std::nothrow) unsigned char[size_t(pngHeight) * rowBytes];
-  png_bytep *rowPointers = new (std::nothrow) png_bytep[pngHeight];
-  if (buffer == nullptr || rowPointers == nullptr)
+  pngBuffer = new (std::nothrow) unsigned char[size_t(pngHeight) * rowBytes];
+  pngRows = new (std::nothrow) png_bytep[pngHeight];
+  if (pngBuffer == nullptr || pngRows == nullptr) {
+    releaseDecode();
     FATAL("loadPng : not enough memory for the image");
+  }
   for (int i = 0; i < pngHeight; i++)
-    rowPointers[i] = buffer + size_t(i) * rowBytes;
-  png_read_image(pngPtr, rowPointers);
-  delete[] rowPointers;
-  png_destroy_read_struct(&pngPtr, &infoPtr, nullptr);
+    pngRows[i] = pngBuffer + size_t(i) * rowBytes;
+  png_read_image(pngPtr, pngRows);
+  unsigned char *buffer = pngBuffer;
+  pngBuffer = nullptr;
+  releaseDecode();
   return buffer;
 }
 
@@ -101,21 +132,20 @@ unsigned char *loadPng(FILE *file, int &width, int &height, bool &isAlpha, bool 
   }
   unsigned char signature[8] = {0};
   if (fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0)
-    abortPng("[read_png_file] File is not recognized as a PNG file");
+    failPng("[read_png_file] File is not recognized as a PNG file");
 
   size_t rowBytes = 0;
-  unsigned char *buffer = readImage(file, rowBytes);
+  std::unique_ptr<unsigned char[]> buffer(readImage(file, rowBytes));
   size_t bytesPerPixel = rowBytes / size_t(pngWidth);
   if (bytesPerPixel == 8) {
     // 16-bit RGBA: keep the most significant (first) byte of each sample.
     size_t count = size_t(pngWidth) * pngHeight * 4;
-    unsigned char *reduced = new (std::nothrow) unsigned char[count];
+    std::unique_ptr<unsigned char[]> reduced(new (std::nothrow) unsigned char[count]);
     if (reduced == nullptr)
       FATAL("loadPng : not enough memory for the image");
     for (size_t i = 0; i < count; i++)
       reduced[i] = buffer[2 * i];
-    delete[] buffer;
-    buffer = reduced;
+    buffer = std::move(reduced);
     bytesPerPixel = 4;
   }
   if (bytesPerPixel != 3 && bytesPerPixel != 4)
@@ -123,5 +153,5 @@ unsigned char *loadPng(FILE *file, int &width, int &height, bool &isAlpha, bool 
   width = pngWidth;
   height = pngHeight;
   isAlpha = bytesPerPixel == 4;
-  return buffer;
+  return buffer.release();
 }

@@ -8,6 +8,6 @@
 
 // Decodes the PNG at the stream's position into a new[] buffer of width ×
 // height pixels, rows in file order (top row first), 3 or 4 bytes per pixel.
-// A file that is not a PNG or that libpng cannot read aborts the program after
-// a line on the error stream.
+// A file that is not a PNG or that libpng cannot read prints a line on the
+// error stream and ends in the fatal report with the same text.
 unsigned char *loadPng(FILE *file, int &width, int &height, bool &isAlpha, bool verbose);

@@ -4,11 +4,10 @@
 
 #include "DataPack.h"
 #include "FatalReport.h"
+#include "SoundFileImage.h"
 
 #include <AL/alut.h>
-#include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 Sound_Silent *Sound_Silent::load(const std::string &fileName, bool isChecked) {
   if (!isChecked)
@@ -17,19 +16,18 @@ Sound_Silent *Sound_Silent::load(const std::string &fileName, bool isChecked) {
   ALsizei size = 0;
   ALfloat frequency = 0.0f;
   void *samples = nullptr;
-  if (dataPack != nullptr) {
-    int entrySize = 0;
-    FILE *fileDesc = dataPack->openEntry(fileName, entrySize);
-    ASSERT_MESSAGE(fileDesc != NULL, "Sound missing in datapack");
-    std::vector<unsigned char> block(entrySize > 0 ? entrySize : 0);
-    bool isRead = fread(block.data(), 1, block.size(), fileDesc) == block.size();
-    std::string readMessage = fileName + ": the data pack entry could not be read";
-    ASSERT_MESSAGE(isRead, readMessage.c_str());
-    samples = alutLoadMemoryFromFileImage(block.data(), static_cast<ALsizei>(block.size()), &format,
-                                          &size, &frequency);
-  } else {
-    samples = alutLoadMemoryFromFile(fileName.c_str(), &format, &size, &frequency);
+  SoundFileImage image(fileName);
+  std::string damage = image.findDamage();
+  if (!damage.empty()) {
+    std::string message = fileName + ": " + damage;
+    ASSERT_MESSAGE(false, message.c_str());
   }
+  // From the file system the decoder reads the file itself.
+  if (dataPack != nullptr)
+    samples = alutLoadMemoryFromFileImage(image.data(), static_cast<ALsizei>(image.size), &format,
+                                          &size, &frequency);
+  else
+    samples = alutLoadMemoryFromFile(fileName.c_str(), &format, &size, &frequency);
   if (samples == nullptr) {
     std::string message = fileName + ": " + alutGetErrorString(alutGetError());
     ASSERT_MESSAGE(false, message.c_str());

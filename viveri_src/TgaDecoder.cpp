@@ -5,11 +5,14 @@
 #include "TgaDecoder.h"
 
 #include "FatalReport.h"
+#include "ImageLoader.h"
 #include "LittleEndian.h"
 #include "PlatformFile.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -226,7 +229,13 @@ unsigned char *loadTga(FILE *file, int &width, int &height, bool &isAlpha) {
       FATAL("loadTga : unexpected end of file");
   }
 
-  unsigned char *pixels = new (std::nothrow) unsigned char[pixelCount * outBytes];
+  if (!isImageSizeAccepted(header.width, header.height)) {
+    std::string message =
+        "loadTga : picture too large (" + imageSizeText(header.width, header.height) + ")";
+    FATAL(message.c_str());
+  }
+  // Owned until the end: a damaged packet ends in the report without a leak.
+  std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[pixelCount * outBytes]);
   if (pixels == nullptr)
     FATAL("loadTga : not enough memory for the image");
   unsigned char stored[4];
@@ -243,14 +252,14 @@ unsigned char *loadTga(FILE *file, int &width, int &height, bool &isAlpha) {
     }
     if (isRepeated) {
       reader.readBytes(stored, inBytes);
-      unsigned char *first = pixels + written * outBytes;
+      unsigned char *first = pixels.get() + written * outBytes;
       convertPixel(kind, stored, colourMap, first);
       for (size_t i = 1; i < count; i++)
         memcpy(first + i * outBytes, first, outBytes);
     } else {
       for (size_t i = 0; i < count; i++) {
         reader.readBytes(stored, inBytes);
-        convertPixel(kind, stored, colourMap, pixels + (written + i) * outBytes);
+        convertPixel(kind, stored, colourMap, pixels.get() + (written + i) * outBytes);
       }
     }
     written += count;
@@ -258,5 +267,5 @@ unsigned char *loadTga(FILE *file, int &width, int &height, bool &isAlpha) {
   width = header.width;
   height = header.height;
   isAlpha = outBytes == 4;
-  return pixels;
+  return pixels.release();
 }

@@ -279,12 +279,21 @@ TEST_F(Editor3DWorldGenerationTest, HeightmapWorldOf32x32Regions) {
 }
 
 TEST_F(Editor3DWorldGenerationTest, OversizedHeightmapIsRefused) {
-  writeGreyPng("world_heightmap.png", 16385, 1, [](int, int) { return 0; });
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(generation().generateFromHeightmap(Int3(0, 0, 0), 32, 0, 1, 8));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Generate random full world ...\nHeight map 'world_heightmap.png' is 16385 x 1 "
-            "pixels; at most 16384 on a side is accepted\n");
+  // Too long a side, and too many pixels once stretched to powers of two.
+  const struct {
+    int width, height;
+  } cases[] = {{8193, 1}, {4097, 2049}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    writeGreyPng("world_heightmap.png", c.width, c.height, [](int, int) { return 0; });
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(generation().generateFromHeightmap(Int3(0, 0, 0), 32, 0, 1, 8));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Generate random full world ...\nHeight map 'world_heightmap.png' is " +
+                  std::to_string(c.width) + " x " + std::to_string(c.height) +
+                  " pixels; at most 8192 on a side and 16777216 pixels once stretched to "
+                  "powers of two are accepted\n");
+  }
 }
 
 TEST_F(Editor3DWorldGenerationTest, GenerationKeys) {

@@ -87,6 +87,12 @@ TEST(GlobalVarTableTest, CutBlocksFallBackAndDamagedBlocksChangeNothing) {
        int32Bytes(0x7FFFFFFF) + record("k", 1),
        true,
        {{"k", 1}, {"", -1}}},
+      // Once fewer than four bytes are left no record can be read: the rest
+      // of a huge count must not be walked one record at a time.
+      {"huge count, three bytes after the last record",
+       int32Bytes(0x7FFFFFFF) + record("k", 1) + "xyz",
+       true,
+       {{"k", 1}, {"", -1}}},
   };
   for (const CutCase &c : cases) {
     SCOPED_TRACE(c.what);

@@ -229,14 +229,16 @@ TEST(ObjReaderTest, MissingFilesAndUnknownTokens) {
               "\nCondition: file\nMessage: glmReadMTL\\(\\) failed: can't open material file "
               "\"%s\".\n");
   // The unknown token's line goes to standard output, sent to the error
-  // stream here so the death test sees it.
+  // stream here so the death test sees it; the report follows it.
   std::string unknown = writeText("unknown.obj", "v 0 0 0\nvx 1\n");
   EXPECT_EXIT(
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);
         (void)glmReadOBJ(unknown);
       },
-      testing::ExitedWithCode(1), "^glmFirstPass\\(\\): Unknown token \"vx\".\n$");
+      testing::ExitedWithCode(1),
+      "^glmFirstPass\\(\\): Unknown token \"vx\".\n(.|\n)*\nMessage: glmFirstPass\\(\\): "
+      "Unknown token \"vx\" in .*unknown.obj\n");
 }
 
 std::string publicModel(const char *file) {

@@ -1,6 +1,6 @@
 // The PNG decoder: the three layouts read as stored, every other layout
 // converted to 8-bit RGB or RGBA, interlaced files equal to plain ones, and
-// the aborts with their exact error lines for files libpng refuses.
+// the fatal reports with their exact error lines for files libpng refuses.
 #include "PngDecoder.h"
 
 #include "ImageFixtures.h"
@@ -188,13 +188,22 @@ Bytes shortFile() {
 
 class PngRefusedDeathTest : public testing::TestWithParam<RefusedCase> {};
 
-TEST_P(PngRefusedDeathTest, AbortsWithItsLine) {
+TEST_P(PngRefusedDeathTest, EndsInTheFatalReportWithItsLine) {
   const RefusedCase &c = GetParam();
   Bytes file = c.suiteName != nullptr
                    ? readFileBytes(testDataPath(std::string("pngsuite/") + c.suiteName))
                    : c.build();
-  EXPECT_EXIT(decodePng(file), testing::KilledBySignal(SIGABRT),
-              std::string("\\") + c.errorLine + "\n");
+  // The line first, then the report carrying the same text as its message.
+  EXPECT_EXIT(decodePng(file), testing::ExitedWithCode(1),
+              std::string("\\") + c.errorLine + "\n(.|\n)*Message: \\" + c.errorLine + "\n");
+}
+
+// A whole, valid file larger than any picture the game accepts is refused
+// before its pixel buffer is made.
+TEST(PngDecoderDeathTest, PictureWiderThanAnyAcceptedEndsInTheReport) {
+  Bytes file = pngBytes({9000, 1, PNG_COLOR_TYPE_GRAY, 8, std::vector<int>(9000, 5)});
+  EXPECT_EXIT(decodePng(file), testing::ExitedWithCode(1),
+              "\nMessage: loadPng : picture too large \\(9000x1\\)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

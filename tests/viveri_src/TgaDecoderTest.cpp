@@ -205,6 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"hugeHeaderTinyFile",
                                 {0, 0, 2, 0, 0, 65535, 65535, 32, {1, 2, 3, 4}},
                                 "loadTga : unexpected end of file"},
+                    // Complete, but larger than any picture the game accepts.
+                    DamagedCase{"widerThanAnyPicture",
+                                {0, 0, 3, 0, 0, 8193, 1, 8, Bytes(8193, 7)},
+                                "loadTga : picture too large \\(8193x1\\)"},
                     DamagedCase{"pixelsMissing",
                                 {0, 0, 2, 0, 0, 2, 2, 24, {}},
                                 "loadTga : unexpected end of file"},

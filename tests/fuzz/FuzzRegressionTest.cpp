@@ -1,0 +1,105 @@
+// Every input that once found a fault in a reader (a crash, a leak, a hang or
+// a huge allocation), run again through its fuzz case under the test build's
+// sanitizers: each must now end in the report named here, or load.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FuzzCases.h"
+
+namespace {
+
+typedef std::string (*FuzzCase)(const uint8_t *data, size_t size);
+
+struct RegressionCase {
+  const char *file;  // below tests/fuzz/regressions/
+  FuzzCase run;
+  const char *reportPart;  // "" when the input must load
+};
+
+void PrintTo(const RegressionCase &c, std::ostream *out) {
+  *out << c.file;
+}
+
+std::vector<uint8_t> readInput(const std::string &name) {
+  std::ifstream file(std::string(FUZZ_REGRESSION_DIR) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(file.is_open()) << name;
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file),
+                              std::istreambuf_iterator<char>());
+}
+
+class FuzzRegressionTest : public testing::TestWithParam<RegressionCase> {};
+
+// What the fuzz runs count as a hang; the window, world and audio library
+// are made by an empty input first, outside the time taken.
+const double secondsAtMost = 20.0;
+
+TEST_P(FuzzRegressionTest, EndsInItsReportInTime) {
+  const RegressionCase &c = GetParam();
+  std::vector<uint8_t> input = readInput(c.file);
+  ASSERT_FALSE(input.empty() && std::string(c.file).find("empty") == std::string::npos);
+  const uint8_t none = 0;
+  c.run(&none, 0);
+  auto start = std::chrono::steady_clock::now();
+  std::string report = c.run(input.data(), input.size());
+  std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(taken.count(), secondsAtMost);
+  if (*c.reportPart == '\0')
+    EXPECT_EQ(report, "");
+  else
+    EXPECT_NE(report.find(c.reportPart), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FuzzRegressionTest,
+    testing::Values(
+        // libpng's refusal used to abort the program without the report.
+        RegressionCase{"png/empty.png", fuzzPng,
+                       "Message: [read_png_file] File is not recognized as a PNG file"},
+        // A JPEG of 4106 x 32778 was stretched into a 1.6 GB buffer.
+        RegressionCase{"jpeg/height_32778.jpg", fuzzJpeg,
+                       "Message: loadJpeg : picture too large (4106x32778)"},
+        // A JPEG of 4106 x 4352, to be stretched to 8192 x 8192, took over 10 seconds.
+        RegressionCase{"jpeg/stretch_4106x4352.jpg", fuzzJpeg,
+                       "Message: loadJpeg : picture too large (4106x4352)"},
+        // The pixels of a run-length TGA cut short leaked.
+        RegressionCase{"tga/run_length_pixels_cut.tga", fuzzTga,
+                       "Message: loadTga : unexpected end of file"},
+        // A face check failing in the second pass leaked the model being read.
+        RegressionCase{"obj_mtl/negative_face_indices.obj_mtl", fuzzObjMtl,
+                       "vertex index -4 is not between 1 and 0 in \"fuzz.obj\" line 1"},
+        // "vw" ended the program with exit(1) and no report.
+        RegressionCase{"obj_mtl/unknown_v_token.obj_mtl", fuzzObjMtl,
+                       "Message: glmFirstPass(): Unknown token \"vw\" in fuzz.obj"},
+        // A data chunk claiming 1.1 GB was allocated before reading.
+        RegressionCase{"wav/data_chunk_longer_than_file.wav", fuzzWav,
+                       "the \"data\" chunk claims 1174405184 bytes but only"},
+        // A chunk header cut by the file's end was read past the end of memory.
+        RegressionCase{"wav/riff_chunk_header_cut.wav", fuzzWav,
+                       "Message: fuzz.wav: no data chunk inside the file"},
+        // A count of 537 million variables with three bytes left hung the load.
+        RegressionCase{"save_game/huge_count_three_bytes_left.sav", fuzzSaveGame, ""},
+        // loadSound of the folder "sound" (a name cut by a zero byte): reading the
+        // folder threw out of the sound loader, through the script, and ended
+        // the program without the report.
+        RegressionCase{"script/load_sound_of_a_folder.lua", fuzzScript,
+                       "Condition: false\nMessage: sound: "},
+        // lua_onInitGame calling itself until the stack overflowed, loading
+        // models and sprites at every level: the unload released the models
+        // one table walk each and took 19 seconds.
+        RegressionCase{"script/recursive_init_loading_models.lua", fuzzScript,
+                       "world.lua:4: stack overflow"},
+        // A main chunk that does not compile leaked the host and its state.
+        RegressionCase{"script/syntax_error.lua", fuzzScript, "lua ('in file world.lua')"}),
+    [](const testing::TestParamInfo<RegressionCase> &info) {
+      std::string name;
+      for (const char *p = info.param.file; *p != '\0'; ++p)
+        name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name;
+    });
+
+}  // namespace

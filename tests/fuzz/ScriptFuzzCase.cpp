@@ -1,0 +1,83 @@
+// A game script run in the script host with the whole library, as the game
+// runs it: the main chunk, lua_onInitGame, one world frame (script objects
+// managed), lua_loop, and the unload. Then the script's leftovers (after a
+// fatal report: state, models, sprites, object type states, variables) are
+// cleared so that the next input starts as the game would.
+#include "FuzzCases.h"
+
+#include <GL/gl.h>
+
+#include <memory>
+
+#include "CustomObjectTypeManager.h"
+#include "FatalReportCatcher.h"
+#include "FuzzEnvironment.h"
+#include "GlobalVarTable.h"
+#include "LuaFuncs.h"
+#include "Player.h"
+#include "ScriptArgs.h"
+#include "ScriptContext.h"
+#include "ScriptHost.h"
+#include "SpriteManager.h"
+#include "World.h"
+
+namespace {
+
+// Where the player stood before the first script.
+Float3 startPosition;
+int32_t startMovementType = 0;
+
+// Cubes a script built and the player's moves are undone, so that an input
+// does the same whatever ran before it (and a finding can be replayed alone).
+void restoreWorld(World *world) {
+  world->indexedWorld.loadWorld();
+  world->player->setPosition(startPosition);
+  world->player->mvtType = startMovementType;
+}
+
+void clearScriptLeftovers() {
+  releaseScriptModels();
+  // The script's own sprites are the ones it holds handles of.
+  for (void *handle : handlesOf(HANDLE_SPRITE)) {
+    removeHandle(handle, HANDLE_SPRITE);
+    spriteManager->removeSprite(static_cast<Sprite *>(handle));
+  }
+  for (void *handle : handlesOf(HANDLE_SOUND))
+    removeHandle(handle, HANDLE_SOUND);
+  cotm->customObjectIsUsed.assign(cotm->customObjectIsUsed.size(), 0);
+  globalVarTable.clearGlobalVars();
+  scriptContext.currentState = nullptr;
+  scriptContext.currentObject = nullptr;
+  scriptContext.quitRequested = false;
+}
+
+}  // namespace
+
+std::string fuzzScript(const uint8_t *data, size_t size) {
+  World *world = FuzzEnvironment::world();
+  static bool isStartKept = false;
+  if (!isStartKept) {
+    startPosition = world->player->getPosition();
+    startMovementType = world->player->mvtType;
+    isStartKept = true;
+  }
+  FuzzEnvironment::writeFile("world.lua", data, size);
+  std::unique_ptr<ScriptHost> host;
+  FatalReportCatcher catcher;
+  std::string report = catcher.reportOf([&host, world] {
+    scriptContext.world = world;
+    host.reset(ScriptHost::loadScript(FuzzEnvironment::soundManager(), FuzzEnvironment::font()));
+    host->callScriptFunction("lua_onInitGame");
+    world->update(host->lua);
+    host->callScriptFunction("lua_loop");
+    host->unloadScript();
+  });
+  // Also after a clean unload: sprites the script did not unload stay with
+  // the sprite manager until the game ends, which here is the next input.
+  host.reset();
+  clearScriptLeftovers();
+  restoreWorld(world);
+  // What the script drew is rendered now, as the game's end of frame would.
+  glFinish();
+  return report;
+}
