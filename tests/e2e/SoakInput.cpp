@@ -207,7 +207,9 @@ std::string SoakInput::menuVisit() {
   nbEvents += 3;
   // Back in the game unless a menu still shows (the visit's Escape went to
   // the dialog, or the options menu took the last key).
-  for (int attempt = 0; attempt < 4; ++attempt) {
+  // A screenshot of a window that is gone (a "q" that quit before the
+  // visit) waits for nothing: none is taken once the game has ended.
+  for (int attempt = 0; attempt < 4 && game.isRunning(); ++attempt) {
     Screenshot shot = game.screenshot(window);
     std::vector<int> resume = shot.at(100, 156), back = shot.at(235, 16);
     auto isButton = [](const std::vector<int> &p) {
@@ -292,6 +294,8 @@ std::string SoakInput::pointerMoves() {
 }
 
 std::string SoakInput::sendOne() {
+  if (!game.isRunning())
+    return "nothing: the game has ended";
   // Now and then the window gets the keyboard again.
   if (nbActions++ % 50 == 0)
     xdotool({"windowfocus", std::to_string(window)});
