@@ -61,7 +61,8 @@ std::string SoakInput::sleepArgument(int ms) {
 void SoakInput::xdotool(const std::vector<std::string> &arguments) {
   std::vector<std::string> command = {"timeout", "30", "xdotool", "mousemove", "--window",
                                       std::to_string(window)};
-  // The pointer stays where the action leaves it unless it starts elsewhere.
+  // Every action starts with the pointer on the window: at its centre, or,
+  // when the arguments begin with "@" and "x y", there.
   if (arguments.size() >= 2 && arguments[0] == "@") {
     command.push_back(arguments[1]);
     command.insert(command.end(), arguments.begin() + 2, arguments.end());
@@ -70,7 +71,7 @@ void SoakInput::xdotool(const std::vector<std::string> &arguments) {
     command.push_back("300");
     command.insert(command.end(), arguments.begin(), arguments.end());
   }
-  // "x y" in one argument after "@".
+  // "x y" becomes two arguments.
   std::vector<std::string> argv;
   for (const std::string &part : command) {
     size_t space = part.find(' ');

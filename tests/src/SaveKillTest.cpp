@@ -84,7 +84,8 @@ std::vector<std::string> leftovers(const std::string &base) {
 // Runs save in a child process. With a delay, kills the child after it with
 // SIGKILL (the child may have finished by then); returns the child's
 // wait status.
-int runChild(const std::function<void()> &save, const Clock::duration *killAfter) {
+int runChild(const std::function<void()> &save, const Clock::duration *killAfter,
+             const std::function<void()> &whileRunning = nullptr) {
   std::fflush(stdout);
   std::fflush(stderr);
   pid_t child = fork();
@@ -96,6 +97,8 @@ int runChild(const std::function<void()> &save, const Clock::duration *killAfter
   }
   if (child < 0)
     return -1;
+  if (whileRunning)
+    whileRunning();
   if (killAfter != nullptr) {
     std::this_thread::sleep_for(*killAfter);
     kill(child, SIGKILL);
@@ -103,6 +106,32 @@ int runChild(const std::function<void()> &save, const Clock::duration *killAfter
   int status = 0;
   waitpid(child, &status, 0);
   return status;
+}
+
+// The time from the fork to the end of save in a child (before the child's
+// own exit, which is slow under the sanitizers and no part of the save).
+Clock::duration timeOfSave(const std::function<void()> &save) {
+  int ends[2];
+  if (pipe(ends) != 0)
+    return Clock::duration::zero();
+  Clock::time_point start = Clock::now();
+  Clock::duration taken = Clock::duration::zero();
+  int status = runChild(
+      [&]() {
+        save();
+        char done = 'x';
+        ssize_t written = write(ends[1], &done, 1);
+        (void)written;
+      },
+      nullptr, [&]() {
+        char done;
+        if (read(ends[0], &done, 1) == 1)
+          taken = Clock::now() - start;
+      });
+  close(ends[0]);
+  close(ends[1]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  return taken;
 }
 
 // What the kills left: how many times the old file stayed and how many
@@ -120,27 +149,24 @@ void killSavesRepeatedly(const std::string &fileName, const std::vector<unsigned
                                const std::function<void(bool)> &makeOther,
                                const std::function<void()> &save) {
   // Saves that run to their end give the length of the window to hit: the
-  // middle one of three.
+  // middle one of three, from the fork to the end of the save.
   std::vector<Clock::duration> durations;
   for (int i = 0; i < 3; ++i) {
     writeWholeFile(fileName, a);
     makeOther(true);
-    Clock::time_point start = Clock::now();
-    int status = runChild(save, nullptr);
-    durations.push_back(Clock::now() - start);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    durations.push_back(timeOfSave(save));
     EXPECT_TRUE(fileBytes(fileName) == b) << "a whole save did not write the new content";
   }
   std::sort(durations.begin(), durations.end());
   Clock::duration whole = durations[1];
-  std::printf("%s: a whole save in a child takes %lld ms\n", fileName.c_str(),
+  std::printf("%s: %zu bytes; a whole save in a child takes %lld ms\n", fileName.c_str(), b.size(),
               static_cast<long long>(
                   std::chrono::duration_cast<std::chrono::milliseconds>(whole).count()));
 
   std::mt19937 random(seedFromEnvironment());
-  // Kill moments from the fork to half a save beyond the save's usual end.
+  // Kill moments from the fork to a fifth of a save beyond the save's usual end.
   std::uniform_int_distribution<long long> moment(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 3 / 2);
+      0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count() * 6 / 5);
   KillCounts counts;
   for (int kill = 0; kill < nbKills; ++kill) {
     std::vector<unsigned char> before = fileBytes(fileName);
