@@ -206,24 +206,15 @@ std::string SoakInput::menuVisit() {
     text += " escape";
   }
   nbEvents += 3;
-  // Back in the game unless a menu still shows (the visit's Escape went to
-  // the dialog, or the options menu took the last key).
-  // A screenshot of a window that is gone (a "q" that quit before the
-  // visit) waits for nothing: none is taken once the game has ended.
-  for (int attempt = 0; attempt < 4 && game.isRunning(); ++attempt) {
-    Screenshot shot = game.screenshot(window);
-    std::vector<int> resume = shot.at(100, 156), back = shot.at(235, 16);
-    auto isButton = [](const std::vector<int> &p) {
-      return p.size() == 3 && std::abs(p[0] - 76) + std::abs(p[1] - 107) + std::abs(p[2] - 161) < 40;
-    };
-    if (isButton(resume))
-      xdotool({"@", "100 182", "click", "1", "sleep", "0.3"});
-    else if (isButton(back))
-      xdotool({"@", "235 30", "click", "1", "sleep", "0.3"});
-    else
-      break;
-    nbEvents += 3;
-  }
+  // Whatever is shown now (the visit's Escape may have gone to the dialog,
+  // the options menu may have taken the last key): Back leaves the options
+  // menu, Resume the main menu; in the game both are plain clicks. No
+  // screenshot here: the game may end at any moment (a "q" sent before the
+  // visit and handled late), and a screenshot of a window that is gone
+  // waits.
+  xdotool({"@", "235 30", "click", "1", "sleep", "0.3", "mousemove", "--window",
+           std::to_string(window), "100", "182", "click", "1", "sleep", "0.3"});
+  nbEvents += 6;
   return text;
 }
 
