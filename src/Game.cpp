@@ -21,6 +21,7 @@
 #include <GL/freeglut.h>
 
 #include <iostream>
+#include <vector>
 
 std::string loadGameFileName = "";
 std::string saveGameFileName = "";
@@ -138,7 +139,10 @@ bool Game::isEditorDialogOpen() const {
 }
 
 void Game::handleTypedKeys() {
-  for (int key : keyboardManager->typedKeys) {
+  // A key's action may show progress (landscapes, shadows of every region),
+  // which polls the window and refills the list: the frame's keys are a copy.
+  const std::vector<int> keys = keyboardManager->typedKeys;
+  for (int key : keys) {
     bool reachesWorld =
         handleMenuKey(key, isEditorDialogOpen(), isRunning, isMainMenuShown, isOptionsMenuShown);
     if (!reachesWorld)
@@ -149,7 +153,9 @@ void Game::handleTypedKeys() {
 }
 
 void Game::handleMouseEvents() {
-  for (const MouseEvent &event : mouseEvents) {
+  // The same for the mouse: a menu entry may start a long action.
+  const std::vector<MouseEvent> events = mouseEvents;
+  for (const MouseEvent &event : events) {
     if (isMainMenuShown || isOptionsMenuShown) {
       handleMenuMouse(*this, event);
       continue;

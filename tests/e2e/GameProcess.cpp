@@ -191,6 +191,8 @@ void GameProcess::startProgram(const std::string &program,
   for (const auto &change : environmentChanges)
     changes[change.first] = change.second;
   std::vector<std::string> environment = environmentWith(changes);
+  // A program started again on the same harness runs until it is seen to end.
+  exitStatus = -1;
   gamePid = fork();
   if (gamePid == 0) {
     if (chdir(workFolder.c_str()) != 0)
