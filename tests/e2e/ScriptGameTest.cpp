@@ -57,6 +57,15 @@ class ScriptGameTest : public testing::Test {
     ASSERT_NE(window, 0u);
     pause(1500);
   }
+  // Waits until the game has printed its save line `count` times.
+  bool waitForSaves(int count) {
+    for (int i = 0; i < 100; ++i) {
+      if (countOf(game.standardOutput(), "Saving game into file quicksave.sav") >= count)
+        return true;
+      pause(100);
+    }
+    return false;
+  }
   std::string saveFile() const { return game.workingFolder() + "/quicksave.sav"; }
 
   GameProcess game;
@@ -88,16 +97,29 @@ TEST_F(ScriptGameTest, DefaultGamePlaysSavesLoadsAndEnds) {
         ++textPixels;
   EXPECT_GT(textPixels, 50);
 
-  hold("k");
-  ASSERT_TRUE(game.waitForOutput("Saving game into file quicksave.sav")) << game.standardOutput();
-  pause(300);
-  std::string first = readWhole(saveFile());
-  ASSERT_GE(first.size(), 28u);
+  // The space that left the title may have started a jump, and a loaded
+  // machine plays it slowly: the first save is taken once the player is at
+  // rest, when two saves in a row hold the same position.
+  std::string first;
+  int saves = 0;
+  for (std::string previous; saves < 10; previous = first) {
+    hold("k");
+    ++saves;
+    ASSERT_TRUE(waitForSaves(saves)) << game.standardOutput();
+    pause(300);
+    first = readWhole(saveFile());
+    ASSERT_GE(first.size(), 28u);
+    if (!previous.empty() && savedPosition(previous) == savedPosition(first))
+      break;
+  }
+  ASSERT_LT(saves, 10) << "the player never came to rest";
   // Forward for a while: the player moves.
   hold("e", 1500);
   hold("k");
+  ++saves;
+  EXPECT_TRUE(waitForSaves(saves));
   pause(300);
-  EXPECT_EQ(countOf(game.standardOutput(), "Saving game into file quicksave.sav"), 2);
+  EXPECT_EQ(countOf(game.standardOutput(), "Saving game into file quicksave.sav"), saves);
   std::string second = readWhole(saveFile());
   ASSERT_GE(second.size(), 28u);
   EXPECT_NE(savedPosition(first), savedPosition(second));
@@ -107,6 +129,8 @@ TEST_F(ScriptGameTest, DefaultGamePlaysSavesLoadsAndEnds) {
   hold("l");
   ASSERT_TRUE(game.waitForOutput("Loading game from file quicksave.sav")) << game.standardOutput();
   hold("k");
+  ++saves;
+  ASSERT_TRUE(waitForSaves(saves)) << game.standardOutput();
   pause(300);
   std::string third = readWhole(saveFile());
   std::vector<float> restored = savedPosition(third), expected = savedPosition(first);
