@@ -2,7 +2,8 @@
 // editor action (a box from (0, 0, 0) to (40, 1, 1) split at the region
 // border and saved), the saved world reloaded by a new game and saved again
 // to the same bytes, the generated default landscape seen from the editor
-// camera, and chords of keys held the way a person holds them.
+// camera, chords of keys held the way a person holds them, and keys typed
+// while a large world loads.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -177,6 +178,51 @@ TEST_F(EditorTest, ChordsHeldAsAPersonHoldsThem) {
   // No typed key slipped through as a plain "g": no flat region was made.
   EXPECT_EQ(game.standardOutput().find("(type 0)"), std::string::npos) << game.standardOutput();
   quit(game);
+}
+
+// Loading a large world shows its progress, and showing progress polls the
+// window: keys typed after the "l" in the same frame, and keys arriving
+// while the bar is shown, must not be read from the list the poll refills.
+TEST_F(EditorTest, KeysTypedWhileAWorldLoadsWithProgress) {
+  GameProcess game;
+  start(game);
+  // Menu > Generate landscapes: a column every cube, up to 1000 random cubes
+  // a region, then the 32 x 32-region landscape. Saved, it takes long
+  // enough to load to show the bar many times.
+  game.click(window, 750, 15);
+  pause(300);
+  game.click(window, 120, 50 + 30 + 50 * 3 + 25);
+  pause(300);
+  game.click(window, 170, 100 + 30 + 50 * 1 + 25);
+  pause(300);
+  game.click(window, 120, 50 + 30 + 25);
+  pause(300);
+  game.click(window, 170, 100 + 30 + 25);
+  pause(300);
+  game.click(window, 120, 50 + 30 + 50 * 6 + 25);
+  pause(300);
+  game.click(window, 170, 100 + 30 + 50 * 9 + 10);
+  ASSERT_TRUE(game.waitForOutput("... Generate random full world done.", 120000))
+      << game.standardOutput();
+
+  // "l" and three keys after it are typed while the save holds the frame,
+  // so the next frame reads all four; 200 more keys arrive once the save is
+  // over, while the world loads.
+  game.focus(window);
+  game.runTool({"xdotool", "key", "s"});
+  pause(50);
+  game.runTool({"xdotool", "key", "--delay", "0", "l", "i", "i", "i"});
+  ASSERT_TRUE(game.waitForOutput("==== World saved to file", 120000)) << game.standardOutput();
+  std::vector<std::string> burst = {"xdotool", "key", "--delay", "0"};
+  burst.insert(burst.end(), 200, "i");
+  game.runTool(burst);
+  for (int i = 0; i < 300 && countOf(game.standardOutput(), "==== Loading world done") < 2; ++i)
+    pause(100);
+  EXPECT_EQ(countOf(game.standardOutput(), "==== Loading world done"), 2)
+      << game.standardOutput();
+  quit(game);
+  EXPECT_EQ(game.standardError().find("AddressSanitizer"), std::string::npos)
+      << game.standardError();
 }
 
 }  // namespace
