@@ -181,48 +181,95 @@ TEST_F(EditorTest, ChordsHeldAsAPersonHoldsThem) {
 }
 
 // Loading a large world shows its progress, and showing progress polls the
-// window: keys typed after the "l" in the same frame, and keys arriving
-// while the bar is shown, must not be read from the list the poll refills.
-TEST_F(EditorTest, KeysTypedWhileAWorldLoadsWithProgress) {
-  GameProcess game;
-  start(game);
+// window: keys and clicks after the one that loads, in the same frame, and
+// those arriving while the bar is shown, must not be read from the lists the
+// poll refills.
+class LoadWithProgressTest : public EditorTest {
+ protected:
   // Menu > Generate landscapes: a column every cube, up to 1000 random cubes
-  // a region, then the 32 x 32-region landscape. Saved, it takes long
-  // enough to load to show the bar many times.
-  game.click(window, 750, 15);
-  pause(300);
-  game.click(window, 120, 50 + 30 + 50 * 3 + 25);
-  pause(300);
-  game.click(window, 170, 100 + 30 + 50 * 1 + 25);
-  pause(300);
-  game.click(window, 120, 50 + 30 + 25);
-  pause(300);
-  game.click(window, 170, 100 + 30 + 25);
-  pause(300);
-  game.click(window, 120, 50 + 30 + 50 * 6 + 25);
-  pause(300);
-  game.click(window, 170, 100 + 30 + 50 * 9 + 10);
-  ASSERT_TRUE(game.waitForOutput("... Generate random full world done.", 120000))
-      << game.standardOutput();
+  // a region, then the 32 x 32-region landscape, saved: it takes long enough
+  // to load to show the bar many times. The game is then started again on
+  // it, with no menu open.
+  void startOnALargeWorld(GameProcess &game) {
+    start(game);
+    game.click(window, 750, 15);
+    pause(300);
+    game.click(window, 120, 50 + 30 + 50 * 3 + 25);
+    pause(300);
+    game.click(window, 170, 100 + 30 + 50 * 1 + 25);
+    pause(300);
+    game.click(window, 120, 50 + 30 + 25);
+    pause(300);
+    game.click(window, 170, 100 + 30 + 25);
+    pause(300);
+    game.click(window, 120, 50 + 30 + 50 * 6 + 25);
+    pause(300);
+    game.click(window, 170, 100 + 30 + 50 * 9 + 10);
+    ASSERT_TRUE(game.waitForOutput("... Generate random full world done.", 120000))
+        << game.standardOutput();
+    press(game, {"s"});
+    ASSERT_TRUE(game.waitForOutput("==== World saved to file", 120000)) << game.standardOutput();
+    quit(game);
+    start(game);
+  }
+  // "Saving" is printed as the save begins: what arrives now waits for the
+  // frame after the save and is read in one poll.
+  void waitForTheSaveToBegin(GameProcess &game) {
+    ASSERT_TRUE(game.waitForOutput("==== Saving world to file", 60000)) << game.standardOutput();
+  }
+  // The second load (the first was at the start) has begun.
+  void waitForTheLoadToBegin(GameProcess &game) {
+    for (int i = 0; i < 3000 && countOf(game.standardOutput(), "==== Loading world from") < 2; ++i)
+      pause(10);
+    ASSERT_EQ(countOf(game.standardOutput(), "==== Loading world from"), 2)
+        << game.standardOutput();
+  }
+  void expectLoadedOnceMoreAndQuit(GameProcess &game) {
+    for (int i = 0; i < 300 && countOf(game.standardOutput(), "==== Loading world done") < 2; ++i)
+      pause(100);
+    EXPECT_EQ(countOf(game.standardOutput(), "==== Loading world done"), 2)
+        << game.standardOutput();
+    quit(game);
+    EXPECT_EQ(game.standardError().find("AddressSanitizer"), std::string::npos)
+        << game.standardError();
+  }
+};
 
-  // "l" and three keys after it are typed while the save holds the frame,
-  // so the next frame reads all four; 200 more keys arrive once the save is
-  // over, while the world loads.
+TEST_F(LoadWithProgressTest, KeysTypedWhileAWorldLoads) {
+  GameProcess game;
+  startOnALargeWorld(game);
+  // "l" and three keys after it, typed during the save; 200 more keys
+  // arrive while the world loads.
   game.focus(window);
   game.runTool({"xdotool", "key", "s"});
-  pause(50);
+  waitForTheSaveToBegin(game);
   game.runTool({"xdotool", "key", "--delay", "0", "l", "i", "i", "i"});
-  ASSERT_TRUE(game.waitForOutput("==== World saved to file", 120000)) << game.standardOutput();
+  waitForTheLoadToBegin(game);
   std::vector<std::string> burst = {"xdotool", "key", "--delay", "0"};
   burst.insert(burst.end(), 200, "i");
   game.runTool(burst);
-  for (int i = 0; i < 300 && countOf(game.standardOutput(), "==== Loading world done") < 2; ++i)
-    pause(100);
-  EXPECT_EQ(countOf(game.standardOutput(), "==== Loading world done"), 2)
-      << game.standardOutput();
-  quit(game);
-  EXPECT_EQ(game.standardError().find("AddressSanitizer"), std::string::npos)
-      << game.standardError();
+  expectLoadedOnceMoreAndQuit(game);
+}
+
+TEST_F(LoadWithProgressTest, PointerMovedWhileAWorldLoadsFromTheMenu) {
+  GameProcess game;
+  startOnALargeWorld(game);
+  // Menu > Save and load: "Load" is clicked (a press and its release) while
+  // "Save" runs; 200 pointer moves arrive while the world loads.
+  game.click(window, 750, 15);
+  pause(300);
+  game.click(window, 120, 50 + 30 + 50 * 6 + 25);
+  pause(300);
+  game.click(window, 170, 100 + 30 + 25);
+  waitForTheSaveToBegin(game);
+  game.click(window, 170, 100 + 30 + 50 + 25);
+  waitForTheLoadToBegin(game);
+  std::vector<std::string> burst = {"xdotool"};
+  for (int i = 0; i < 200; ++i)
+    burst.insert(burst.end(), {"mousemove", "--window", std::to_string(window),
+                               std::to_string(300 + i % 100), std::to_string(400 + i % 7)});
+  game.runTool(burst);
+  expectLoadedOnceMoreAndQuit(game);
 }
 
 }  // namespace
