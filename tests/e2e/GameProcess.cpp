@@ -193,12 +193,16 @@ void GameProcess::startProgram(const std::string &program,
   std::vector<std::string> environment = environmentWith(changes);
   // A program started again on the same harness runs until it is seen to end.
   exitStatus = -1;
+  // The console files are emptied before the start returns: waiting for a
+  // line must never find it in what the previous run printed.
+  int out = open(stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int err = open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (out < 0 || err < 0)
+    ADD_FAILURE() << "cannot write " << stdoutFile << " or " << stderrFile;
   gamePid = fork();
   if (gamePid == 0) {
     if (chdir(workFolder.c_str()) != 0)
       _exit(126);
-    int out = open(stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char *> argv = pointers(command);
@@ -206,6 +210,10 @@ void GameProcess::startProgram(const std::string &program,
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  if (out >= 0)
+    close(out);
+  if (err >= 0)
+    close(err);
   if (gamePid < 0)
     ADD_FAILURE() << "cannot start " << program;
 }

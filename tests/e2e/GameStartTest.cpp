@@ -1,6 +1,7 @@
 // The real program from start to end: start-up console lines, the extension
 // dump, ending through the main menu, windowed and full-screen start, window
-// resizing and the warning box of a fatal report.
+// resizing, the warning box of a fatal report, and a clean console when the
+// harness starts a program again.
 #include <gtest/gtest.h>
 
 #include "GameProcess.h"
@@ -213,6 +214,26 @@ TEST(FatalReportBoxTest, FailedCheckWaitsForTheBoxThenExitsWithOne) {
     EXPECT_EQ(errors.find("ERROR : The program aborted unexpectedly."), 0u) << errors;
     EXPECT_NE(errors.find("\nCondition: deviceManager == NULL\n"), std::string::npos) << errors;
     EXPECT_EQ(game.standardOutput().find("second device created"), std::string::npos);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A program started again on the same harness: waiting for a line right
+// after the start must never find it in what the previous run printed.
+TEST(GameProcessTest, SecondStartNeverShowsTheFirstRunsConsole) {
+  GameProcess game;
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    game.startProgram("/bin/sh", {"-c", "echo first run; echo first error >&2"}, false);
+    ASSERT_EQ(game.waitForExit(), 0);
+    ASSERT_NE(game.standardOutput().find("first run"), std::string::npos);
+    game.startProgram("/bin/sh", {"-c", "sleep 0.1"}, false);
+    EXPECT_EQ(game.standardOutput(), "");
+    EXPECT_EQ(game.standardError(), "");
+    ASSERT_EQ(game.waitForExit(), 0);
   }
 }
 

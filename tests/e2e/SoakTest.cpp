@@ -86,7 +86,9 @@ class SoakTest : public testing::Test {
   // Escape until the main menu shows (the options menu is left by Back, a
   // dialog is closed by Escape), then its Quit button; again while the game
   // has not ended half a minute later. Keys and buttons the soak may have
-  // left held are released first.
+  // left held are released first. Escape also closes the main menu, and a
+  // large world may take seconds a frame: after each key or click the
+  // screen is watched until a menu shows before anything more is sent.
   int quitThroughMainMenu() {
     game.runTool({"xdotool", "keyup", "F2", "F3", "t", "1", "2", "3", "4", "space", "mouseup",
                   "1", "mouseup", "2", "mouseup", "3"});
@@ -95,7 +97,7 @@ class SoakTest : public testing::Test {
         std::printf("the game still runs half a minute after Quit: once more\n");
         std::fflush(stdout);
       }
-      for (int attempt = 0; attempt < 40 && game.isRunning(); ++attempt) {
+      for (int attempt = 0; attempt < 20 && game.isRunning(); ++attempt) {
         Screenshot shot = game.screenshot(window);
         if (isMainMenuShown(shot)) {
           game.click(window, 100, 382);
@@ -106,7 +108,12 @@ class SoakTest : public testing::Test {
         else
           game.key(window, "Escape");
         // A long editor action (a landscape, all shadows) may hold the frames.
-        pause(attempt < 10 ? 700 : 3000);
+        for (int waited = 0; waited < 15000 && game.isRunning(); waited += 300) {
+          pause(300);
+          Screenshot now = game.screenshot(window);
+          if (isMainMenuShown(now) || isOptionsMenuShown(now))
+            break;
+        }
       }
       for (int waited = 0; waited < 30000 && game.isRunning(); waited += 500)
         pause(500);
@@ -115,6 +122,16 @@ class SoakTest : public testing::Test {
       ADD_FAILURE() << "the game did not end through the main menu; its threads:\n"
                     << threadsOfTheGame();
     return game.waitForExit(1000);
+  }
+
+  // Holds a key until the game prints the text (a large world may take
+  // seconds a frame, and the script reads keys held over a frame).
+  bool holdUntilOutput(const std::string &key, const std::string &text, int timeoutMs) {
+    game.focus(window);
+    game.runTool({"xdotool", "keydown", key});
+    bool isPrinted = game.waitForOutput(text, timeoutMs);
+    game.runTool({"xdotool", "keyup", key});
+    return isPrinted;
   }
 
   // The game's call stacks, from the debugger, when it can be found.
@@ -206,12 +223,21 @@ TEST_F(SoakTest, RandomInputThenQuitThroughTheMenu) {
     return;
   EXPECT_NE(game.standardOutput().find("==== Loading world done"), std::string::npos);
   if (isSaveGameThere) {
-    input.window = window;
-    // Past the title picture, then the load key of the script.
-    input.hold("space", 500);
+    // Past the title picture (its green ground strip across the window),
+    // then the load key of the script.
+    game.focus(window);
+    game.runTool({"xdotool", "keydown", "space"});
+    bool isTitleGone = false;
+    for (int waited = 0; waited < 60000 && !isTitleGone; waited += 500) {
+      pause(500);
+      std::vector<int> strip = game.screenshot(window).at(400, 450);
+      isTitleGone = strip.size() == 3 && std::abs(strip[0] - 40) + std::abs(strip[1] - 110) +
+                                                 std::abs(strip[2] - 40) >= 40;
+    }
+    game.runTool({"xdotool", "keyup", "space"});
+    EXPECT_TRUE(isTitleGone);
     pause(1000);
-    input.hold("l", 500);
-    EXPECT_TRUE(game.waitForOutput("Loading game from file quicksave.sav", 20000))
+    EXPECT_TRUE(holdUntilOutput("l", "Loading game from file quicksave.sav", 60000))
         << game.standardOutput();
     pause(500);
     EXPECT_EQ(game.standardOutput().find("is damaged"), std::string::npos)
