@@ -57,6 +57,13 @@ function lua_load_0()
   coinModel = load3DModel("models/coin.obj")
 end
 
+-- A draw callback runs with no current object of its own (the current
+-- object is the one managed last), so it cannot tell a taken coin from
+-- another. The coins still to take are listed while they are managed, and
+-- lua_loop draws the list after the world.
+local coinsToDraw = 0
+local coinX, coinY, coinZ = {}, {}, {}
+
 function lua_manage_0()
   -- Local variable 1 is 1 once the coin is taken.
   if getObjectLocalVariable1() == 0 and getDistanceToPlayer() < 12 then
@@ -65,10 +72,19 @@ function lua_manage_0()
     playSound(coinSound)
     say("A coin!")
   end
+  if getObjectLocalVariable1() == 0 then
+    coinsToDraw = coinsToDraw + 1
+    coinX[coinsToDraw], coinY[coinsToDraw], coinZ[coinsToDraw] = getCurrentObjectPosition()
+  end
 end
 
 function lua_draw_0()
-  if getObjectLocalVariable1() == 0 then
+end
+
+local function drawCoins(count)
+  if coinModel == nil then return end
+  for i = 1, count do
+    setCurrentPosition(coinX[i], coinY[i], coinZ[i])
     rotatePosition(0, getTime() * 0.18, 0)
     draw3DModel(coinModel)
   end
@@ -76,6 +92,7 @@ end
 
 function lua_unload_0()
   unload3DModel(coinModel)
+  coinModel = nil
 end
 
 -- Lanterns: a post with a flickering light (two frames), swaying a little.
@@ -141,6 +158,9 @@ local function drawOverlay()
 end
 
 function lua_loop()
+  -- The coins managed since the last call.
+  local nbCoins = coinsToDraw
+  coinsToDraw = 0
   if isTitleShown then
     drawSpriteFullscreenStretched(titleSprite)
     draw2DWorld()
@@ -154,6 +174,7 @@ function lua_loop()
   handleBuilding()
   clearBackground()
   draw3DWorld()
+  drawCoins(nbCoins)
   draw2DWorld()
   if isEditorMode() == 0 then
     drawOverlay()

@@ -3,7 +3,7 @@
 // border and saved), the saved world reloaded by a new game and saved again
 // to the same bytes, the generated default landscape seen from the editor
 // camera, chords of keys held the way a person holds them, and keys typed
-// while a large world loads.
+// while a large world loads; coins drawn before any object is managed again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -177,6 +177,30 @@ TEST_F(EditorTest, ChordsHeldAsAPersonHoldsThem) {
   EXPECT_EQ(countOf(saved, lanternAtOrigin), countOf(before, lanternAtOrigin) + 1);
   // No typed key slipped through as a plain "g": no flat region was made.
   EXPECT_EQ(game.standardOutput().find("(type 0)"), std::string::npos) << game.standardOutput();
+  quit(game);
+}
+
+// The default script's coins drawn in a frame that managed no object since
+// the last managed one was freed: the editor's cursor (and its camera) far
+// out of the world, the world loaded again, then "i" brings the camera back
+// over the coins at once.
+TEST_F(EditorTest, CoinsDrawnBeforeAnyIsManagedAgain) {
+  GameProcess game;
+  start(game);
+  game.focus(window);
+  game.runTool({"xdotool", "keydown", "F2"});
+  pause(600);
+  for (int i = 0; i < 25; ++i)
+    game.runTool({"xdotool", "key", "Right"});
+  pause(600);
+  game.runTool({"xdotool", "keyup", "F2"});
+  pause(1000);
+  press(game, {"l"});
+  ASSERT_TRUE(game.waitForOutput("==== Loading world done")) << game.standardOutput();
+  pause(1000);
+  press(game, {"i"});
+  pause(2000);
+  EXPECT_TRUE(game.isRunning()) << game.standardError();
   quit(game);
 }
 
