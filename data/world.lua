@@ -83,6 +83,8 @@ end
 
 local function drawCoins(count)
   if coinModel == nil then return end
+  -- The world's pass leaves lighting off: the coins' gold is the colour.
+  setColor(255, 204, 38, 255)
   for i = 1, count do
     setCurrentPosition(coinX[i], coinY[i], coinZ[i])
     rotatePosition(0, getTime() * 0.18, 0)
