@@ -222,6 +222,9 @@ TEST_F(SoakTest, RandomInputThenQuitThroughTheMenu) {
   if (HasFatalFailure())
     return;
   EXPECT_NE(game.standardOutput().find("==== Loading world done"), std::string::npos);
+  std::printf(isSaveGameThere ? "the soak left a save-game: loaded again with \"l\"\n"
+                              : "the soak left no save-game\n");
+  std::fflush(stdout);
   if (isSaveGameThere) {
     // Past the title picture (its green ground strip across the window),
     // then the load key of the script.
