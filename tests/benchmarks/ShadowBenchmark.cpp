@@ -17,8 +17,8 @@
 #include "GLTestEnvironment.h"
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
-#include "src/ShadowTestWorld.h"
-#include "src/WorldTestFolder.h"
+#include "shadows/ShadowTestWorld.h"
+#include "world/WorldTestFolder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "IndexedWorld.h"
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
-#include "src/WorldTestFolder.h"
+#include "world/WorldTestFolder.h"
 
 namespace {
 

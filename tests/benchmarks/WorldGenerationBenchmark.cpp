@@ -18,7 +18,7 @@
 #include "RandomGenerator.h"
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
-#include "src/WorldTestFolder.h"
+#include "world/WorldTestFolder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "VBO.h"
 #include "GLTestEnvironment.h"
 #include "WorldRegion.h"
-#include "src/WorldTestFolder.h"
+#include "world/WorldTestFolder.h"
 
 namespace {
 

@@ -1,0 +1,63 @@
+// The default "world.dat" the build generates into its game folder: the
+// player starts standing on the ground with room above, and every coin and
+// lantern of the default game stands on the ground, not in it or in the air.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "IndexedWorld.h"
+#include "WorldIndexator.h"
+#include "WorldRegion.h"
+#include "world/WorldTestFolder.h"
+
+namespace {
+
+// Solid just under the point, free from it up to `room` units, on the point's
+// column and 4 units around it.
+void expectStandingRoom(const Float3 &at, float room, const std::string &what) {
+  EXPECT_TRUE(worldIndexator->isCollidingPoint(at - Float3(0.f, 2.f, 0.f))) << what << " " << at;
+  for (float y = 1.f; y <= room; y += 2.f)
+    for (const Float3 &side : {Float3(0.f, 0.f, 0.f), Float3(4.f, 0.f, 0.f), Float3(-4.f, 0.f, 0.f),
+                               Float3(0.f, 0.f, 4.f), Float3(0.f, 0.f, -4.f)})
+      EXPECT_FALSE(worldIndexator->isCollidingPoint(at + side + Float3(0.f, y, 0.f)))
+          << what << " " << at << " at height " << y;
+}
+
+TEST(DefaultWorldTest, PlayerAndObjectsStandOnTheGround) {
+  const char *build = std::getenv("CUBEWORLD_BUILD_DIR");
+  ASSERT_NE(build, nullptr);
+  std::vector<unsigned char> bytes = readWholeFile(std::string(build) + "/game/world.dat");
+  ASSERT_FALSE(bytes.empty());
+  WorldTestFolder folder({"dirt.png", "grass.png", "grass_side.png", "brick.png", "sand.png",
+                          "wood.png", "stone.png"});
+  writeWholeFile("world.dat", bytes);
+  // The world's loading and freeing lines are kept off the console.
+  testing::internal::CaptureStdout();
+  IndexedWorld *world = new IndexedWorld();
+  testing::internal::GetCapturedStdout();
+  {
+    // The player, about 10 units tall, starts at the origin.
+    expectStandingRoom(Float3(0.f, 0.f, 0.f), 30.f, "start");
+    int nbCoins = 0, nbLanterns = 0;
+    const Int3 &size = worldIndexator->tableRegionSize;
+    for (int64_t cell = 0; cell < int64_t(size.x()) * size.y() * size.z(); ++cell)
+      for (const CustomObject &object : worldIndexator->tableRegions[cell]->objects) {
+        ++(object.type == 0 ? nbCoins : nbLanterns);
+        expectStandingRoom(object.position, 20.f, object.type == 0 ? "coin" : "lantern");
+        // Above the water (which never rises past y = -2) and at most a few
+        // jumps above the start.
+        EXPECT_GE(object.position.y(), 0.f);
+        EXPECT_LE(object.position.y(), 100.f);
+      }
+    EXPECT_EQ(nbCoins, 9);
+    EXPECT_EQ(nbLanterns, 3);
+  }
+  testing::internal::CaptureStdout();
+  delete world;
+  testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
