@@ -72,9 +72,4 @@ const ScriptFunction scriptFunctions[] = {
 
 const int nbScriptFunctions = sizeof scriptFunctions / sizeof scriptFunctions[0];
 
-void registerScriptFunctions(lua_State *lua) {
-  for (const ScriptFunction &entry : scriptFunctions) {
-    lua_pushcclosure(lua, entry.function, 0);
-    lua_setfield(lua, LUA_GLOBALSINDEX, entry.name);
-  }
-}
+const ScriptLibrary scriptLibrary = {scriptFunctions, nbScriptFunctions, releaseScriptModels};

@@ -4,19 +4,14 @@
 // The bindings live in LuaFuncs*.cpp by theme.
 #pragma once
 
-struct lua_State;
-
-struct ScriptFunction {
-  const char *name;
-  int (*function)(lua_State *lua);
-};
+#include "ScriptLibrary.h"
 
 // The library in registration order.
 extern const ScriptFunction scriptFunctions[];
 extern const int nbScriptFunctions;
+// The library as the script host takes it.
+extern const ScriptLibrary scriptLibrary;
 
-// Stores every function of the library as a global of the state.
-void registerScriptFunctions(lua_State *lua);
 // Deletes the models the script still holds (at script unload).
 void releaseScriptModels();
 

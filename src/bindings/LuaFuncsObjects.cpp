@@ -24,7 +24,7 @@ int getDistanceToPlayer(lua_State *lua) {
 
 int getCurrentObjectPosition(lua_State *lua) {
   ASSERT(lua_gettop(lua) == 0);
-  CustomObject *currentObject = scriptContext.currentObject;
+  CustomObject *currentObject = CustomObject::currentObject;
   ASSERT(currentObject != NULL);
   lua_pushnumber(lua, currentObject->position.x());
   lua_pushnumber(lua, currentObject->position.y());
@@ -36,8 +36,8 @@ int setCurrentObjectPosition(lua_State *lua) {
   int argc = lua_gettop(lua);
   ASSERT(argc == 3);
   Float3 position(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
-  if (scriptContext.currentObject != NULL)
-    scriptContext.currentObject->position = position;
+  if (CustomObject::currentObject != NULL)
+    CustomObject::currentObject->position = position;
   glLoadMatrixf(scene3D->viewMatrix);
   glTranslatef(position.x(), position.y(), position.z());
   return 0;
@@ -46,7 +46,7 @@ int setCurrentObjectPosition(lua_State *lua) {
 int setObjectLocalVariable1(lua_State *lua) {
   int argc = lua_gettop(lua);
   ASSERT(argc == 1);
-  CustomObject *currentObject = scriptContext.currentObject;
+  CustomObject *currentObject = CustomObject::currentObject;
   ASSERT(currentObject != NULL);
   currentObject->localVariable1 = argFloat(lua, 1);
   return 0;
@@ -55,7 +55,7 @@ int setObjectLocalVariable1(lua_State *lua) {
 int setObjectLocalVariable2(lua_State *lua) {
   int argc = lua_gettop(lua);
   ASSERT(argc == 1);
-  CustomObject *currentObject = scriptContext.currentObject;
+  CustomObject *currentObject = CustomObject::currentObject;
   ASSERT(currentObject != NULL);
   currentObject->localVariable2 = argFloat(lua, 1);
   return 0;
@@ -63,7 +63,7 @@ int setObjectLocalVariable2(lua_State *lua) {
 
 int getObjectLocalVariable1(lua_State *lua) {
   ASSERT(lua_gettop(lua) == 0);
-  CustomObject *currentObject = scriptContext.currentObject;
+  CustomObject *currentObject = CustomObject::currentObject;
   ASSERT(currentObject != NULL);
   lua_pushnumber(lua, currentObject->localVariable1);
   return 1;
@@ -71,7 +71,7 @@ int getObjectLocalVariable1(lua_State *lua) {
 
 int getObjectLocalVariable2(lua_State *lua) {
   ASSERT(lua_gettop(lua) == 0);
-  CustomObject *currentObject = scriptContext.currentObject;
+  CustomObject *currentObject = CustomObject::currentObject;
   ASSERT(currentObject != NULL);
   lua_pushnumber(lua, currentObject->localVariable2);
   return 1;

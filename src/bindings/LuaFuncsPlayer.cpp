@@ -13,12 +13,6 @@ extern "C" {
 #include <lua.h>
 }
 
-Float3 playerModelPosition() {
-  if (scriptContext.world == nullptr || scriptContext.world->player == nullptr)
-    return Float3(0, 0, 0);
-  return scriptContext.world->player->getPosition();
-}
-
 namespace {
 
 Player *player() {

@@ -13,7 +13,6 @@
 #include "DeviceManager.h"
 #include "FatalReport.h"
 #include "Font.h"
-#include "Game.h"
 #include "GlobalVarTable.h"
 #include "Image.h"
 #include "KeyboardManager.h"
@@ -170,7 +169,7 @@ int loadGame(lua_State *lua) {
   int argc = lua_gettop(lua);
   ASSERT(argc == 1);
   const char *name = lua_tostring(lua, 1);
-  loadGameFileName = name != NULL ? name : "";
+  scriptContext.loadGameFileName = name != NULL ? name : "";
   return 0;
 }
 
@@ -178,7 +177,7 @@ int saveGame(lua_State *lua) {
   int argc = lua_gettop(lua);
   ASSERT(argc == 1);
   const char *name = lua_tostring(lua, 1);
-  saveGameFileName = name != NULL ? name : "";
+  scriptContext.saveGameFileName = name != NULL ? name : "";
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "SaveGame.h"
 #include "Scene2D.h"
 #include "ScriptContext.h"
+#include "LuaFuncs.h"
 #include "ScriptHost.h"
 #include "SoundManager.h"
 #include "Sprite.h"
@@ -23,8 +24,6 @@
 #include <iostream>
 #include <vector>
 
-std::string loadGameFileName = "";
-std::string saveGameFileName = "";
 
 bool handleMenuKey(int key, bool isEditorDialogOpen, bool &isRunning, bool &isMainMenuShown,
                    bool &isOptionsMenuShown) {
@@ -105,7 +104,7 @@ void Game::reloadScript() {
   // The world is known before the script's main chunk runs, so top-level
   // calls may already use it.
   scriptContext.world = world;
-  scriptHost = ScriptHost::loadScript(soundManager, font);
+  scriptHost = ScriptHost::loadScript(scriptLibrary, soundManager, font);
   scriptContext.world = world;
   scriptHost->callScriptFunction("lua_onInitGame");
   std::cout << "==== Script file reloaded" << std::endl;
@@ -120,16 +119,16 @@ void Game::shutdownScript() {
 }
 
 void Game::handleSaveGameRequests() {
-  std::string loadName = loadGameFileName;
-  loadGameFileName = "";
+  std::string loadName = scriptContext.loadGameFileName;
+  scriptContext.loadGameFileName = "";
   if (!loadName.empty())
     loadGameFile(loadName, world);
   handleSaveRequest();
 }
 
 void Game::handleSaveRequest() {
-  std::string saveName = saveGameFileName;
-  saveGameFileName = "";
+  std::string saveName = scriptContext.saveGameFileName;
+  scriptContext.saveGameFileName = "";
   if (!saveName.empty())
     saveGameFile(saveName, world);
 }

@@ -13,10 +13,13 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <memory>
 
 #include "Camera.h"
 #include "CubeTypeManager.h"
+#include "LoadingProgressBar.h"
 #include "DeviceManager.h"
+#include "FatalReport.h"
 #include "Player.h"
 #include "Scene2D.h"
 #include "Scene3D.h"
@@ -56,11 +59,37 @@ int32_t regionsInView(float viewDistance, float regionSize) {
   return static_cast<int32_t>(std::min(n, 1048576.f));
 }
 
+// The progress bar over the reading of the world file and the freeing of
+// the region table.
+RegionProgress showRegionProgress(bool isFreeing) {
+  if (!isFreeing) {
+    // Reading sets up 2D drawing for the progress bar.
+    scene2D->applyProjection();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glCullFace(GL_FRONT);
+  }
+  auto bar = std::make_shared<LoadingProgressBar>(isFreeing);
+  return [bar](int64_t n, int64_t nbRegions) { bar->regionDone(n, nbRegions); };
+}
+
 }  // namespace
+
+World::ObjectTypesLifetime::ObjectTypesLifetime() {
+  ASSERT(cotm == NULL);
+  cotm = new CustomObjectTypeManager();
+}
+
+World::ObjectTypesLifetime::~ObjectTypesLifetime() {
+  ASSERT(cotm != NULL);
+  delete cotm;
+  cotm = NULL;
+}
 
 World::World(Font *font, SoundManager *soundManager)
     : isEditorMode(false),
-      indexedWorld(),
+      indexedWorld(showRegionProgress),
       editor(font, &indexedWorld),
       font(font),
       player(NULL),
@@ -154,7 +183,7 @@ void World::draw() {
   worldIndexator->viewDistance = viewDistance;
   // Script objects show their wireframe box in editor mode.
   cotm->isEditorMode = isEditorMode;
-  worldIndexator->draw(isEditorMode);
+  worldIndexator->draw(isEditorMode, [](const CustomObject &record) { cotm->drawObject(record); });
 
   if (isEditorMode)
     editor.draw3D();
@@ -192,7 +221,11 @@ void World::update(lua_State *luaState) {
 
   cubeTypeManager->clearUsedFlags();
   cotm->endFrameMarks();
-  worldIndexator->update();
+  // The player's position is read for each record: a manage function may
+  // move the player.
+  worldIndexator->update([this](CustomObject &record) {
+    cotm->manageObject(record, player->getPosition());
+  });
   cubeTypeManager->freeIdleTextures();
   cotm->unloadIdleTypes();
 

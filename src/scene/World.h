@@ -42,6 +42,16 @@ class World : public Object3D {
   void onKey(char key, int nbObjectTypes);
   void setReverseMouseY(bool isReverse);
 
+  // Creates the script object types (cotm) before the indexed world and
+  // deletes them after it: they live as long as the regions holding their
+  // records.
+  struct ObjectTypesLifetime {
+    ObjectTypesLifetime();
+    ~ObjectTypesLifetime();
+    ObjectTypesLifetime(const ObjectTypesLifetime &) = delete;
+    ObjectTypesLifetime &operator=(const ObjectTypesLifetime &) = delete;
+  };
+  ObjectTypesLifetime objectTypesLifetime;
   bool isEditorMode;
   IndexedWorld indexedWorld;
   Editor3D editor;

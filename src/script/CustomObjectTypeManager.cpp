@@ -27,13 +27,13 @@ void CustomObjectTypeManager::call(const char *prefix, int id) {
   callScriptFunction(scriptContext.currentState, nameBuffer);
 }
 
-void CustomObjectTypeManager::manageObject(CustomObject &record) {
+void CustomObjectTypeManager::manageObject(CustomObject &record, const Float3 &playerPosition) {
   // Without a script there is nothing to call.
   if (scriptContext.currentState == NULL)
     return;
   ensureType(record.type);
-  scriptContext.currentObject = &record;
-  Float3 d = record.position - playerModelPosition();
+  CustomObject::currentObject = &record;
+  Float3 d = record.position - playerPosition;
   scriptContext.distanceToPlayer = std::sqrt(d.x() * d.x() + d.y() * d.y() + d.z() * d.z());
   int &state = customObjectIsUsed[static_cast<size_t>(record.type)];
   if (state == 0) {

@@ -1,10 +1,12 @@
 // The script object types: one load state per type number, and the calls of
 // each type's four script functions (lua_load_N, lua_manage_N, lua_draw_N,
 // lua_unload_N) in the script's current state. Created and destroyed by the
-// indexed world with the cube type manager and the world indexator.
+// world, which hands each record of its walks to it.
 #pragma once
 
 #include <vector>
+
+#include "BasicVector.h"
 
 struct CustomObject;
 
@@ -17,8 +19,9 @@ class CustomObjectTypeManager {
   // Grows the state array to hold id; a new type must be unloaded.
   void ensureType(int id);
   // Once per frame per managed record: becomes the current object, loads
-  // its type when needed, calls lua_manage_N.
-  void manageObject(CustomObject &record);
+  // its type when needed, calls lua_manage_N; the distance the script reads
+  // is measured to the player's model.
+  void manageObject(CustomObject &record, const Float3 &playerPosition);
   // During the 3D pass: the record's box in editor mode and lua_draw_N,
   // drawn relative to the record's position.
   void drawObject(const CustomObject &record);

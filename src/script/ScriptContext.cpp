@@ -3,7 +3,3 @@
 
 ScriptContext scriptContext;
 
-void forgetCurrentObject(const CustomObject *record) {
-  if (scriptContext.currentObject == record)
-    scriptContext.currentObject = nullptr;
-}

@@ -2,12 +2,13 @@
 // the game loop and the script object types: one process-wide record.
 #pragma once
 
+#include <string>
+
 #include "Colour.h"
 
 class World;
 class SoundManager;
 class Font;
-struct CustomObject;
 struct lua_State;
 
 struct ScriptContext {
@@ -16,20 +17,16 @@ struct ScriptContext {
   Font *font = nullptr;
   // The state the script object types call their functions in.
   lua_State *currentState = nullptr;
-  // The script object being managed; forgotten when its record goes away.
-  CustomObject *currentObject = nullptr;
   float distanceToPlayer = 0.f;
   bool quitRequested = false;
   bool fullscreenSpriteDrawn = false;
   bool isWaterEnabled = true;
   Colour fogColor = {255, 255, 255, 255};
+  // Pending save-game requests of the script, handled by the game loop
+  // after the world's update: a file name, "" when none.
+  std::string loadGameFileName;
+  std::string saveGameFileName;
 };
 
 extern ScriptContext scriptContext;
 
-// Called when a record is destroyed or overwritten: the context forgets it.
-void forgetCurrentObject(const CustomObject *record);
-
-// Where the player's model stands; the origin while there is no world.
-#include "BasicVector.h"
-Float3 playerModelPosition();

@@ -6,10 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "CustomObject.h"
 #include "CustomObjectTypeManager.h"
 #include "FatalReport.h"
 #include "GlobalVarTable.h"
-#include "LuaFuncs.h"
+#include "ScriptLibrary.h"
 #include "ScriptArgs.h"
 #include "ScriptContext.h"
 
@@ -67,7 +68,8 @@ ScriptHost::~ScriptHost() {
     lua_close(lua);
 }
 
-ScriptHost *ScriptHost::loadScript(SoundManager *soundManager, Font *font) {
+ScriptHost *ScriptHost::loadScript(const ScriptLibrary &library, SoundManager *soundManager,
+                                   Font *font) {
   scriptContext.soundManager = soundManager;
   scriptContext.font = font;
   globalVarTable.clearGlobalVars();
@@ -80,7 +82,11 @@ ScriptHost *ScriptHost::loadScript(SoundManager *soundManager, Font *font) {
   host->lua = luaL_newstate();
   ASSERT(host->lua != NULL);
   lua_atpanic(host->lua, onPanic);
-  registerScriptFunctions(host->lua);
+  host->library = &library;
+  for (int i = 0; i < library.nbFunctions; ++i) {
+    lua_pushcclosure(host->lua, library.functions[i].function, 0);
+    lua_setfield(host->lua, LUA_GLOBALSINDEX, library.functions[i].name);
+  }
   // The main chunk may already call the library, object types included.
   scriptContext.currentState = host->lua;
   int result = luaL_loadfile(host->lua, scriptFileName);
@@ -103,12 +109,12 @@ void ScriptHost::unloadScript() {
   globalVarTable.clearGlobalVars();
   // Models the script left loaded die with its state; sprites stay with the
   // sprite manager, which insists at the end that none is left.
-  releaseScriptModels();
+  library->releaseScriptResources();
   lua_close(lua);
   lua = nullptr;
   if (scriptContext.currentState != nullptr)
     scriptContext.currentState = nullptr;
-  scriptContext.currentObject = nullptr;
+  CustomObject::currentObject = nullptr;
 }
 
 void ScriptHost::callScriptFunction(const char *name) {

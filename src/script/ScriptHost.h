@@ -4,6 +4,7 @@
 #pragma once
 
 struct lua_State;
+struct ScriptLibrary;
 class SoundManager;
 class Font;
 
@@ -16,8 +17,10 @@ class ScriptHost {
   ScriptHost &operator=(const ScriptHost &) = delete;
   ~ScriptHost();
 
-  // A new host whose state has run the script file's main chunk.
-  static ScriptHost *loadScript(SoundManager *soundManager, Font *font);
+  // A new host whose state holds library and has run the script file's
+  // main chunk.
+  static ScriptHost *loadScript(const ScriptLibrary &library, SoundManager *soundManager,
+                                Font *font);
   // lua_onUninitGame, the object types' unload calls, the variables
   // emptied, the state closed.
   void unloadScript();
@@ -27,6 +30,7 @@ class ScriptHost {
   lua_State *lua = nullptr;
 
  private:
+  const ScriptLibrary *library = nullptr;
   ScriptHost() = default;
 };
 

@@ -1,7 +1,16 @@
 // Script object records: copying into a record replaces the object it held.
 #include "CustomObject.h"
 
-#include "ScriptContext.h"
+CustomObject *CustomObject::currentObject = nullptr;
+
+namespace {
+
+void forgetCurrentObject(const CustomObject *record) {
+  if (CustomObject::currentObject == record)
+    CustomObject::currentObject = nullptr;
+}
+
+}  // namespace
 
 CustomObject &CustomObject::operator=(const CustomObject &other) {
   if (this != &other) {

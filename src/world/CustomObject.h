@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "BasicVector.h"
 
@@ -20,4 +21,14 @@ struct CustomObject {
   // Not stored in the world file: every object read from it starts at 0.
   float localVariable1 = 0.f;
   float localVariable2 = 0.f;
+
+  // The record the script is working on (its "current object"), set while
+  // its type's manage function runs; forgotten when that record goes away.
+  static CustomObject *currentObject;
 };
+
+// What the world does with each record in its walks over the regions: the
+// script's per-frame management, and its drawing in the 3D pass. The
+// world's owner supplies them; an empty one does nothing.
+using ManageObjectCallback = std::function<void(CustomObject &record)>;
+using DrawObjectCallback = std::function<void(const CustomObject &record)>;

@@ -10,7 +10,6 @@
 
 #include "CubeType.h"
 #include "CubeTypeManager.h"
-#include "CustomObjectTypeManager.h"
 #include "CubeZone.h"
 #include "CustomObject.h"
 #include "FatalReport.h"
@@ -38,26 +37,24 @@ struct WorldFileCloser {
 
 }  // namespace
 
-IndexedWorld::IndexedWorld() {
-  ASSERT(cotm == NULL && cubeTypeManager == NULL && worldIndexator == NULL);
+IndexedWorld::IndexedWorld(const RegionProgressStart &startProgress) {
+  ASSERT(cubeTypeManager == NULL && worldIndexator == NULL);
   waterEnabled = true;
-  cotm = new CustomObjectTypeManager();
   cubeTypeManager = new CubeTypeManager();
   worldIndexator = new WorldIndexator(320.f);
+  worldIndexator->startProgress = startProgress;
   loadWorld();
   water = new Water(10.f);
 }
 
 IndexedWorld::~IndexedWorld() {
-  ASSERT(cotm != NULL && cubeTypeManager != NULL && worldIndexator != NULL);
+  ASSERT(cubeTypeManager != NULL && worldIndexator != NULL);
   delete water;
   water = NULL;
   delete worldIndexator;
   worldIndexator = NULL;
   delete cubeTypeManager;
   cubeTypeManager = NULL;
-  delete cotm;
-  cotm = NULL;
 }
 
 void IndexedWorld::saveWorld() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BasicVector.h"
+#include "RegionProgress.h"
 
 class CubeType;
 class Water;
@@ -16,7 +17,8 @@ extern const char *const worldFileName;
 
 class IndexedWorld {
  public:
-  IndexedWorld();
+  // Reading and freeing the regions tell startProgress (may be empty).
+  explicit IndexedWorld(const RegionProgressStart &startProgress = {});
   ~IndexedWorld();
   IndexedWorld(const IndexedWorld &) = delete;
   IndexedWorld &operator=(const IndexedWorld &) = delete;

@@ -17,10 +17,8 @@
 #include "CubeTypeManager.h"
 #include "DeviceManager.h"
 #include "FatalReport.h"
-#include "LoadingProgressBar.h"
 #include "Scene2D.h"
 #include "Scene3D.h"
-#include "ScriptContext.h"
 #include "VBO.h"
 #include "ViewFrustum.h"
 #include "WorldFile.h"
@@ -124,7 +122,7 @@ void WorldIndexator::allocateTable() {
 void WorldIndexator::freeTable() {
   if (tableRegions == NULL)
     return;
-  LoadingProgressBar progressBar(LoadingProgressBar::whileFreeing);
+  RegionProgress progress = progressOf(true);
   int64_t nbRegions = regionCount(tableRegionSize);
   int64_t n = 0;
   for (int32_t x = 0; x < tableRegionSize.x(); ++x)
@@ -133,10 +131,17 @@ void WorldIndexator::freeTable() {
         int64_t cell = cellOf(Int3(x, y, z));
         delete tableRegions[cell];
         tableRegions[cell] = NULL;
-        progressBar.regionDone(n++, nbRegions);
+        progress(n++, nbRegions);
       }
   delete[] tableRegions;
   tableRegions = NULL;
+}
+
+RegionProgress WorldIndexator::progressOf(bool isFreeing) const {
+  RegionProgress progress = startProgress ? startProgress(isFreeing) : RegionProgress();
+  if (!progress)
+    progress = [](int64_t, int64_t) {};
+  return progress;
 }
 
 Int3 WorldIndexator::regionIndexOf(const Float3 &position) const {
@@ -310,7 +315,7 @@ bool WorldIndexator::isCollidingPoint(const Float3 &point) const {
   return getRegion(posIndex)->isCollidingPoint(point);
 }
 
-void WorldIndexator::update() {
+void WorldIndexator::update(const ManageObjectCallback &manageObject) {
   // The walk runs over the regions of the table as it was when the walk
   // began: a script callback may add cubes and so grow the table at its low
   // end while the walk goes on.
@@ -327,7 +332,7 @@ void WorldIndexator::update() {
         Int3 absoluteIndex = Int3(x, y, z) + startOrigin;
         Int3 index = absoluteIndex - tableOrigin;
         if (isInsideTable(index))
-          getRegion(index)->visit(*this, absoluteIndex, movedObjects);
+          getRegion(index)->visit(*this, absoluteIndex, movedObjects, manageObject);
       }
 
   for (const WorldRegion::MovedObject &moved : movedObjects) {
@@ -338,7 +343,7 @@ void WorldIndexator::update() {
     region->dropGeometry();
     region->objects.push_back(moved.record);
     if (moved.isCurrent)
-      scriptContext.currentObject = &region->objects.back();
+      CustomObject::currentObject = &region->objects.back();
   }
 
   int nbRemoved = 0;
@@ -357,7 +362,7 @@ void WorldIndexator::update() {
   }
 }
 
-void WorldIndexator::draw(bool showRegionBoxes) {
+void WorldIndexator::draw(bool showRegionBoxes, const DrawObjectCallback &drawObject) {
   // Table indices of this frame: a draw callback that adds cubes may grow
   // the table, so each index is taken relative to the origin at the start.
   Int3 startOrigin = tableOrigin;
@@ -404,7 +409,7 @@ void WorldIndexator::draw(bool showRegionBoxes) {
           continue;
         }
         bool isDrawn = false;
-        std::pair<int, int> counts = region->draw(frustum, isDrawn);
+        std::pair<int, int> counts = region->draw(frustum, isDrawn, drawObject);
         ++(isDrawn ? nbRegionsDrawn : nbRegionsCulled);
         if (isDrawn && region->hasGeometry())
           nbQuadsDrawn += region->geometry->nbQuadVertices / 4;
@@ -413,31 +418,33 @@ void WorldIndexator::draw(bool showRegionBoxes) {
           nbVBOs += counts.first;
           nbVertices += counts.second;
         }
-        if (showRegionBoxes) {
-          Colour previousColour = deviceManager->getCurrentColour();
-          glColor4ub(255, 255, 255, 255);
-          glPushMatrix();
-          glLoadMatrixf(scene3D->viewMatrix);
-          Float3 boxCenter = Float3(static_cast<float>(startOrigin.x() + x),
-                                    static_cast<float>(startOrigin.y() + y),
-                                    static_cast<float>(startOrigin.z() + z)) *
-                                 regionSize +
-                             Float3(regionSize, regionSize, regionSize) / 2.f;
-          glTranslatef(boxCenter.x(), boxCenter.y(), boxCenter.z());
-          // Untextured wireframe; drawBox restores texturing, polygon modes
-          // and culling afterwards.
-          const bool isInverted = false;
-          scene3D->drawBox(Float3(regionSize, regionSize, regionSize), Float3(1, 1, 1), NULL,
-                           isInverted);
-          glPopMatrix();
-          glColor4ub(previousColour.r, previousColour.g, previousColour.b, previousColour.a);
-        }
+        if (showRegionBoxes)
+          drawRegionBox(Int3(x, y, z) + startOrigin);
       }
   if (nbBuilt > 0) {
     printf("Loaded %d regions (%lld VBO, %lld vertices)\n", nbBuilt, static_cast<long long>(nbVBOs),
            static_cast<long long>(nbVertices));
     fflush(stdout);
   }
+}
+
+void WorldIndexator::drawRegionBox(const Int3 &absoluteIndex) const {
+  Colour previousColour = deviceManager->getCurrentColour();
+  glColor4ub(255, 255, 255, 255);
+  glPushMatrix();
+  glLoadMatrixf(scene3D->viewMatrix);
+  Float3 boxCenter = Float3(static_cast<float>(absoluteIndex.x()),
+                            static_cast<float>(absoluteIndex.y()),
+                            static_cast<float>(absoluteIndex.z())) *
+                         regionSize +
+                     Float3(regionSize, regionSize, regionSize) / 2.f;
+  glTranslatef(boxCenter.x(), boxCenter.y(), boxCenter.z());
+  // Untextured wireframe; drawBox restores texturing, polygon modes and
+  // culling afterwards.
+  const bool isInverted = false;
+  scene3D->drawBox(Float3(regionSize, regionSize, regionSize), Float3(1, 1, 1), NULL, isInverted);
+  glPopMatrix();
+  glColor4ub(previousColour.r, previousColour.g, previousColour.b, previousColour.a);
 }
 
 void WorldIndexator::write(FILE *fd) const {
@@ -483,13 +490,7 @@ void WorldIndexator::read(FILE *fd) {
   if (!(fileSize <= tableRegionSize))
     growToContain(fileOrigin + fileSize - Int3(1, 1, 1));
 
-  // Reading sets up 2D drawing for the progress bar.
-  scene2D->applyProjection();
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glCullFace(GL_FRONT);
-  LoadingProgressBar progressBar(LoadingProgressBar::whileReading);
+  RegionProgress progress = progressOf(false);
   int64_t n = 0;
   for (int32_t x = 0; x < fileSize.x(); ++x)
     for (int32_t y = 0; y < fileSize.y(); ++y)
@@ -497,6 +498,6 @@ void WorldIndexator::read(FILE *fd) {
         WorldRegion *region = getRegion(Int3(x, y, z));
         region->read(fd, WorldRegion::zoneList);
         region->read(fd, WorldRegion::objectList);
-        progressBar.regionDone(n++, nbFileRegions);
+        progress(n++, nbFileRegions);
       }
 }

@@ -10,6 +10,7 @@
 #include "BasicVector.h"
 #include "CubeZone.h"
 #include "CustomObject.h"
+#include "RegionProgress.h"
 
 class WorldRegion;
 
@@ -42,9 +43,11 @@ class WorldIndexator {
   void dropAllGeometry();
   bool isCollidingPoint(const Float3 &point) const;
 
-  // Once per frame each, around the camera.
-  void update();
-  void draw(bool showRegionBoxes);
+  // Once per frame each, around the camera: the walk hands every record of
+  // the regions in view to manageObject, the drawing every record of the
+  // regions it draws to drawObject.
+  void update(const ManageObjectCallback &manageObject = {});
+  void draw(bool showRegionBoxes, const DrawObjectCallback &drawObject = {});
 
   void write(FILE *fd) const;
   // The caller has reset the table.
@@ -62,12 +65,16 @@ class WorldIndexator {
   int nbRegionsCulled = 0;
   // Quads of the geometry drawn in the last draw.
   int64_t nbQuadsDrawn = 0;
+  RegionProgressStart startProgress;
 
  private:
   int64_t cellOf(const Int3 &posIndex) const;
   void allocateTable();
-  // Destroys every region (showing the progress bar) and the array.
+  // Destroys every region (showing the progress) and the array.
   void freeTable();
+  RegionProgress progressOf(bool isFreeing) const;
+  // The white wireframe box of the region at absolute index (debug view).
+  void drawRegionBox(const Int3 &absoluteIndex) const;
   // Returns the shift applied to table indices.
   Int3 growToContain(const Int3 &absoluteIndex);
   void resize(const Int3 &modMin, const Int3 &modMax);

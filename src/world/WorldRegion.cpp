@@ -10,8 +10,6 @@
 #include <string>
 
 #include "CubeTypeManager.h"
-#include "CustomObjectTypeManager.h"
-#include "ScriptContext.h"
 #include "WorldIndexator.h"
 #include "FatalReport.h"
 #include "VBO.h"
@@ -77,13 +75,14 @@ void WorldRegion::measureGeometry() {
     geometryLow = Float3(-inf, -inf, -inf);
 }
 
-std::pair<int, int> WorldRegion::draw() {
+std::pair<int, int> WorldRegion::draw(const DrawObjectCallback &drawObject) {
   bool isDrawn = false;
-  return drawGeometry(NULL, isDrawn);
+  return drawGeometry(NULL, isDrawn, drawObject);
 }
 
-std::pair<int, int> WorldRegion::draw(const ViewFrustum &frustum, bool &isDrawn) {
-  return drawGeometry(&frustum, isDrawn);
+std::pair<int, int> WorldRegion::draw(const ViewFrustum &frustum, bool &isDrawn,
+                                      const DrawObjectCallback &drawObject) {
+  return drawGeometry(&frustum, isDrawn, drawObject);
 }
 
 bool WorldRegion::isZoneBoxOutside(const ViewFrustum &frustum) const {
@@ -104,13 +103,14 @@ bool WorldRegion::isZoneBoxOutside(const ViewFrustum &frustum) const {
   return frustum.isBoxOutside(low - room, high + room);
 }
 
-std::pair<int, int> WorldRegion::drawGeometry(const ViewFrustum *frustum, bool &isDrawn) {
+std::pair<int, int> WorldRegion::drawGeometry(const ViewFrustum *frustum, bool &isDrawn,
+                                              const DrawObjectCallback &drawObject) {
   bool isCulling = frustum != NULL && isViewFrustumCullingEnabled;
   // Geometry that could not be drawn is not built: the box of the zones
   // holds every vertex the geometry would have.
   if (isCulling && geometry == NULL && isZoneBoxOutside(*frustum)) {
     isDrawn = false;
-    drawObjects();
+    drawObjects(drawObject);
     return std::make_pair(0, 0);
   }
   std::pair<int, int> counts = buildGeometry();
@@ -119,18 +119,18 @@ std::pair<int, int> WorldRegion::drawGeometry(const ViewFrustum *frustum, bool &
   isDrawn = !isCulling || !frustum->isBoxOutside(geometryLow, geometryHigh);
   if (isDrawn)
     geometry->draw();
-  drawObjects();
+  drawObjects(drawObject);
   return counts;
 }
 
-void WorldRegion::drawObjects() {
+void WorldRegion::drawObjects(const DrawObjectCallback &drawObject) {
   glDisable(GL_LIGHTING);
   glEnable(GL_LIGHTING);
   // Script objects draw themselves, with lighting on. By index: a draw
   // callback may add cubes to this region, never objects.
-  if (cotm != NULL)
+  if (drawObject)
     for (size_t i = 0; i < objects.size(); ++i)
-      cotm->drawObject(objects[i]);
+      drawObject(objects[i]);
   glDisable(GL_LIGHTING);
 }
 
@@ -207,7 +207,8 @@ bool WorldRegion::intersectSegment(const Float3 &start, const Float3 &end, Float
 }
 
 void WorldRegion::visit(const WorldIndexator &indexator, const Int3 &absoluteIndex,
-                        std::vector<MovedObject> &movedObjects) {
+                        std::vector<MovedObject> &movedObjects,
+                        const ManageObjectCallback &manageObject) {
   visited = true;
   int nbCubeTypes = cubeTypeManager->getNbCubeType();
   for (const CubeZone &zone : zones)
@@ -217,8 +218,8 @@ void WorldRegion::visit(const WorldIndexator &indexator, const Int3 &absoluteInd
   size_t i = 0;
   while (i < objects.size()) {
     Float3 previousPosition = objects[i].position;
-    if (cotm != NULL)
-      cotm->manageObject(objects[i]);
+    if (manageObject)
+      manageObject(objects[i]);
     // A record moved now, or earlier from a draw callback or the script's
     // frame function, leaves for the region of its position.
     bool isMoved =
@@ -226,7 +227,7 @@ void WorldRegion::visit(const WorldIndexator &indexator, const Int3 &absoluteInd
         indexator.regionIndexOf(objects[i].position) + indexator.tableOrigin != absoluteIndex;
     if (isMoved) {
       dropGeometry();
-      movedObjects.push_back(MovedObject{objects[i], scriptContext.currentObject == &objects[i]});
+      movedObjects.push_back(MovedObject{objects[i], CustomObject::currentObject == &objects[i]});
       objects.erase(objects.begin() + static_cast<long>(i));
       continue;
     }

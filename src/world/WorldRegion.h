@@ -35,11 +35,12 @@ class WorldRegion {
   std::pair<int, int> buildGeometry();
   // Builds the geometry if needed (its pair is the result) and draws it;
   // lighting is left off.
-  std::pair<int, int> draw();
+  std::pair<int, int> draw(const DrawObjectCallback &drawObject = {});
   // The same, except that the geometry's buffers are drawn only while
   // culling is off or the geometry's box is not wholly outside frustum;
   // isDrawn tells which. Building and lighting state are as for draw().
-  std::pair<int, int> draw(const ViewFrustum &frustum, bool &isDrawn);
+  std::pair<int, int> draw(const ViewFrustum &frustum, bool &isDrawn,
+                           const DrawObjectCallback &drawObject = {});
 
   void clear();
   bool deleteAt(const Float3 &point);
@@ -56,7 +57,7 @@ class WorldRegion {
   // manages its objects and moves out every record that no longer lies in
   // this region (absolute region index), whoever moved it.
   void visit(const WorldIndexator &indexator, const Int3 &absoluteIndex,
-             std::vector<MovedObject> &movedObjects);
+             std::vector<MovedObject> &movedObjects, const ManageObjectCallback &manageObject);
 
   // One list of the world file: the zones, or with isObjects the objects.
   void write(FILE *fd, bool isObjects) const;
@@ -83,8 +84,9 @@ class WorldRegion {
   // lies wholly outside frustum (an empty region's box always does).
   bool isZoneBoxOutside(const ViewFrustum &frustum) const;
   // With lighting on, then left off.
-  void drawObjects();
+  void drawObjects(const DrawObjectCallback &drawObject);
   static constexpr float geometryRoom = 2.f;
   // frustum NULL: always drawn.
-  std::pair<int, int> drawGeometry(const ViewFrustum *frustum, bool &isDrawn);
+  std::pair<int, int> drawGeometry(const ViewFrustum *frustum, bool &isDrawn,
+                                   const DrawObjectCallback &drawObject);
 };

@@ -14,6 +14,7 @@
 #include "CustomObject.h"
 #include "CustomObjectTypeManager.h"
 #include "ScriptContext.h"
+#include "LuaFuncs.h"
 #include "ScriptHost.h"
 
 namespace {
@@ -26,7 +27,7 @@ void BM_ManageObjects(benchmark::State &state) {
   }
   std::ofstream("world.lua") << "function lua_load_0() end\nfunction lua_manage_0() end\n"
                                 "function lua_unload_0() end\nfunction lua_onUninitGame() end\n";
-  ScriptHost *host = ScriptHost::loadScript(nullptr, nullptr);
+  ScriptHost *host = ScriptHost::loadScript(scriptLibrary, nullptr, nullptr);
   CustomObjectTypeManager manager;
   cotm = &manager;
   scriptContext.currentState = host->lua;
@@ -36,7 +37,7 @@ void BM_ManageObjects(benchmark::State &state) {
   for (auto _ : state) {
     manager.endFrameMarks();
     for (CustomObject &record : records)
-      manager.manageObject(record);
+      manager.manageObject(record, Float3(0, 0, 0));
     manager.unloadIdleTypes();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

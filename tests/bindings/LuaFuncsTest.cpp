@@ -17,6 +17,7 @@
 #include "Player.h"
 #include "Scene3D.h"
 #include "ScriptContext.h"
+#include "LuaFuncs.h"
 #include "ScriptHost.h"
 #include "Sprite.h"
 #include "World.h"
@@ -65,7 +66,7 @@ class LuaFuncsTest : public WorldFixture {
         << "function lua_getNbObjects() return 3 end\nfunction lua_onUninitGame() end\n"
         << source;
     testing::internal::CaptureStdout();
-    host = ScriptHost::loadScript(soundManager, nullptr);
+    host = ScriptHost::loadScript(scriptLibrary, soundManager, nullptr);
     testing::internal::GetCapturedStdout();
   }
   // Runs a chunk in the script's state and returns what it printed.
@@ -298,7 +299,7 @@ TEST_F(LuaFuncsTest, MovedObjectsFollowTheirPositionAndStayCurrent) {
   WorldRegion *to = worldIndexator->getRegion(worldIndexator->regionIndexOf(Float3(405, 5, 5)));
   EXPECT_TRUE(from->objects.empty());
   ASSERT_EQ(to->objects.size(), 1u);
-  EXPECT_EQ(scriptContext.currentObject, &to->objects[0]);
+  EXPECT_EQ(CustomObject::currentObject, &to->objects[0]);
   EXPECT_EQ(run("local x = getCurrentObjectPosition() print(x)"), "lua print: 405\n");
   // Moved from outside its manage function: the next frame puts it where it
   // now stands.
@@ -311,7 +312,7 @@ TEST_F(LuaFuncsTest, MovedObjectsFollowTheirPositionAndStayCurrent) {
   testing::internal::CaptureStdout();
   world->indexedWorld.clearAllRegions();
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(scriptContext.currentObject, nullptr);
+  EXPECT_EQ(CustomObject::currentObject, nullptr);
 }
 
 TEST_F(LuaFuncsTest, EditorModeShowsTheObjectBox) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "CustomObject.h"
 #include "CustomObjectTypeManager.h"
 #include "FatalReportCatcher.h"
 #include "FuzzEnvironment.h"
@@ -47,7 +48,7 @@ void clearScriptLeftovers() {
   cotm->customObjectIsUsed.assign(cotm->customObjectIsUsed.size(), 0);
   globalVarTable.clearGlobalVars();
   scriptContext.currentState = nullptr;
-  scriptContext.currentObject = nullptr;
+  CustomObject::currentObject = nullptr;
   scriptContext.quitRequested = false;
 }
 
@@ -66,7 +67,7 @@ std::string fuzzScript(const uint8_t *data, size_t size) {
   FatalReportCatcher catcher;
   std::string report = catcher.reportOf([&host, world] {
     scriptContext.world = world;
-    host.reset(ScriptHost::loadScript(FuzzEnvironment::soundManager(), FuzzEnvironment::font()));
+    host.reset(ScriptHost::loadScript(scriptLibrary, FuzzEnvironment::soundManager(), FuzzEnvironment::font()));
     host->callScriptFunction("lua_onInitGame");
     world->update(host->lua);
     host->callScriptFunction("lua_loop");

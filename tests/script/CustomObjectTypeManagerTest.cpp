@@ -8,6 +8,7 @@
 #include "CustomObject.h"
 #include "CustomObjectTypeManager.h"
 #include "ScriptContext.h"
+#include "LuaFuncs.h"
 #include "ScriptHost.h"
 #include "script/ScriptTestFolder.h"
 
@@ -35,7 +36,7 @@ class CustomObjectTypeManagerTest : public testing::Test {
   void load(const std::string &source) {
     folder.writeScript(source + "function lua_onUninitGame() print(\"uninit\") end\n");
     testing::internal::CaptureStdout();
-    host = ScriptHost::loadScript(nullptr, nullptr);
+    host = ScriptHost::loadScript(scriptLibrary, nullptr, nullptr);
     testing::internal::GetCapturedStdout();
     scriptContext.currentState = host->lua;
   }
@@ -45,7 +46,7 @@ class CustomObjectTypeManagerTest : public testing::Test {
     testing::internal::CaptureStdout();
     manager.endFrameMarks();
     for (CustomObject &record : records)
-      manager.manageObject(record);
+      manager.manageObject(record, Float3(0, 0, 0));
     manager.unloadIdleTypes();
     return testing::internal::GetCapturedStdout();
   }
@@ -99,23 +100,23 @@ TEST_F(CustomObjectTypeManagerTest, DistanceAndCurrentObjectDuringManage) {
   record.type = 1;
   record.position = Float3(3, 4, 0);
   std::vector<CustomObject> records = {record};
-  // Without a world the player stands at the origin.
+  // The player at the origin.
   EXPECT_EQ(frame(records), "lua print: 3 4 0 5\n");
-  EXPECT_EQ(scriptContext.currentObject, &records[0]);
+  EXPECT_EQ(CustomObject::currentObject, &records[0]);
 }
 
 TEST_F(CustomObjectTypeManagerTest, CurrentObjectIsForgottenWithItsRecord) {
   load("function lua_load_0() end\nfunction lua_manage_0() end\n");
   std::vector<CustomObject> records(2);
   frame(records);
-  ASSERT_EQ(scriptContext.currentObject, &records[1]);
+  ASSERT_EQ(CustomObject::currentObject, &records[1]);
   // Erasing the first record overwrites the second's place.
   records.erase(records.begin());
-  EXPECT_EQ(scriptContext.currentObject, nullptr);
+  EXPECT_EQ(CustomObject::currentObject, nullptr);
   frame(records);
-  ASSERT_EQ(scriptContext.currentObject, &records[0]);
+  ASSERT_EQ(CustomObject::currentObject, &records[0]);
   records.clear();
-  EXPECT_EQ(scriptContext.currentObject, nullptr);
+  EXPECT_EQ(CustomObject::currentObject, nullptr);
 }
 
 TEST_F(CustomObjectTypeManagerTest, MissingFunctionsAndBadTypesEndTheProgram) {
@@ -124,7 +125,7 @@ TEST_F(CustomObjectTypeManagerTest, MissingFunctionsAndBadTypesEndTheProgram) {
         load("");
         CustomObject record;
         record.type = 7;
-        manager.manageObject(record);
+        manager.manageObject(record, Float3(0, 0, 0));
       },
       testing::ExitedWithCode(1),
       literal("Message: lua ('calling function lua_load_7'): attempt to call a nil value"));
@@ -133,7 +134,7 @@ TEST_F(CustomObjectTypeManagerTest, MissingFunctionsAndBadTypesEndTheProgram) {
         load("function lua_load_3() end\n");
         CustomObject record;
         record.type = 3;
-        manager.manageObject(record);
+        manager.manageObject(record, Float3(0, 0, 0));
       },
       testing::ExitedWithCode(1),
       literal("Message: lua ('calling function lua_manage_3'): attempt to call a nil value"));
@@ -144,7 +145,7 @@ TEST_F(CustomObjectTypeManagerTest, MissingFunctionsAndBadTypesEndTheProgram) {
           load("");
           CustomObject record;
           record.type = type;
-          manager.manageObject(record);
+          manager.manageObject(record, Float3(0, 0, 0));
         },
         testing::ExitedWithCode(1), "a script object type number out of range");
   }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "DeviceManager.h"
-#include "Game.h"
 #include "GlobalVarTable.h"
 #include "KeyboardManager.h"
 #include "LuaFuncs.h"
@@ -31,7 +30,7 @@ class ScriptHostTest : public testing::Test {
   std::string load(const std::string &source) {
     folder.writeScript(source);
     testing::internal::CaptureStdout();
-    host = ScriptHost::loadScript(nullptr, nullptr);
+    host = ScriptHost::loadScript(scriptLibrary, nullptr, nullptr);
     return testing::internal::GetCapturedStdout();
   }
 
@@ -113,8 +112,8 @@ TEST_F(ScriptHostTest, RequestsAndSwitchesGoToTheContext) {
       "function water(v) setWaterEnable(v) end\n");
   call("lua_loop");
   EXPECT_TRUE(scriptContext.quitRequested);
-  EXPECT_EQ(loadGameFileName, "a.sav");
-  EXPECT_EQ(saveGameFileName, "b.sav");
+  EXPECT_EQ(scriptContext.loadGameFileName, "a.sav");
+  EXPECT_EQ(scriptContext.saveGameFileName, "b.sav");
   EXPECT_EQ(scriptContext.fogColor, (Colour{255, 10, 2, 255}));
 
   struct {
@@ -334,7 +333,7 @@ TEST_F(ScriptHostTest, ScriptErrorsNameTheFileOrTheFunction) {
         {
           if (!isMissingFile)
             folder.writeScript(cases[i].call);
-          host = ScriptHost::loadScript(nullptr, nullptr);
+          host = ScriptHost::loadScript(scriptLibrary, nullptr, nullptr);
           host->callScriptFunction("lua_loop");
         },
         testing::ExitedWithCode(1), literal(cases[i].report));

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "Game.h"
 #include "GlobalVarTable.h"
 #include "ScriptContext.h"
 
@@ -16,8 +15,6 @@ namespace {
 void resetScriptValues() {
   scriptContext = ScriptContext();
   globalVarTable.clearGlobalVars();
-  loadGameFileName = "";
-  saveGameFileName = "";
 }
 
 }  // namespace
