@@ -213,6 +213,9 @@ TEST(FatalReportBoxTest, FailedCheckWaitsForTheBoxThenExitsWithOne) {
     std::string errors = game.standardError();
     EXPECT_EQ(errors.find("ERROR : The program aborted unexpectedly."), 0u) << errors;
     EXPECT_NE(errors.find("\nCondition: deviceManager == NULL\n"), std::string::npos) << errors;
+    // The check's source from the project's root, not from the build folder.
+    EXPECT_NE(errors.find("\n__FILE__ viveri_src/DeviceManager.cpp\n"), std::string::npos)
+        << errors;
     EXPECT_EQ(game.standardOutput().find("second device created"), std::string::npos);
   }
 }

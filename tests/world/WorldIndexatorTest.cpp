@@ -12,6 +12,7 @@
 #include "Camera.h"
 #include "CubeType.h"
 #include "CubeTypeManager.h"
+#include "FatalReportCatcher.h"
 #include "GLTestEnvironment.h"
 #include "Scene3D.h"
 #include "ViewFrustum.h"
@@ -186,6 +187,12 @@ TEST_F(WorldIndexatorTest, PointCollisionLooksInTheRegionOfThePoint) {
 TEST_F(WorldIndexatorTest, RegionOutsideTheTableIsFatal) {
   EXPECT_EXIT(worldIndexator->getRegion(Int3(2, 0, 0)), testing::ExitedWithCode(1),
               "Condition: posIndex >= Int3\\(0,0,0\\) && posIndex < tableRegionSize\n");
+  // The report names the check's source from the project's root, whatever
+  // folder the build ran in.
+  FatalReportCatcher catcher;
+  std::string report = catcher.reportOf([] { worldIndexator->getRegion(Int3(2, 0, 0)); });
+  EXPECT_NE(report.find("\n__FILE__ src/world/WorldIndexator.cpp\n__LINE__ "), std::string::npos)
+      << report;
 }
 
 // Camera in absolute region (0, 0, 0), view distance 0: the view cube is
