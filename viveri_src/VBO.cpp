@@ -118,30 +118,34 @@ void VBOSet::markOverlay(int textureId) {
   geometryByTexture[textureId].isOverlay = true;
 }
 
+void TextureGeometry::appendVBOs(int textureId, std::vector<VBO *> &vbos) const {
+  ASSERT(verticesQuadVect.size() == texCoordQuadVect.size());
+  if (!verticesQuadVect.empty()) {
+    VBO *vbo = new VBO(static_cast<int>(verticesQuadVect.size()), textureId, true,
+                       verticesQuadVect.data(), texCoordQuadVect.data());
+    ASSERT(vbo != NULL);
+    vbos.push_back(vbo);
+  }
+  ASSERT(verticesTriVect.size() == texCoordTriVect.size());
+  if (!verticesTriVect.empty()) {
+    VBO *vbo = new VBO(static_cast<int>(verticesTriVect.size()), textureId, false,
+                       verticesTriVect.data(), texCoordTriVect.data());
+    ASSERT(vbo != NULL);
+    vbos.push_back(vbo);
+  }
+}
+
 std::pair<int, int> VBOSet::build() {
   int total = 0;
   // Pass 0 takes the ordinary groups, pass 1 the overlays (shadows), so that
   // overlays darken whatever lies below them whatever their texture id.
   for (int pass = 0; pass < 2; ++pass) {
     bool isOverlayPass = pass == 1;
-    for (auto &entry : geometryByTexture) {
-      TextureGeometry &group = entry.second;
+    for (const auto &entry : geometryByTexture) {
+      const TextureGeometry &group = entry.second;
       if (group.isOverlay != isOverlayPass)
         continue;
-      ASSERT(group.verticesQuadVect.size() == group.texCoordQuadVect.size());
-      if (!group.verticesQuadVect.empty()) {
-        VBO *vbo = new VBO(static_cast<int>(group.verticesQuadVect.size()), entry.first, true,
-                           group.verticesQuadVect.data(), group.texCoordQuadVect.data());
-        ASSERT(vbo != NULL);
-        vbos.push_back(vbo);
-      }
-      ASSERT(group.verticesTriVect.size() == group.texCoordTriVect.size());
-      if (!group.verticesTriVect.empty()) {
-        VBO *vbo = new VBO(static_cast<int>(group.verticesTriVect.size()), entry.first, false,
-                           group.verticesTriVect.data(), group.texCoordTriVect.data());
-        ASSERT(vbo != NULL);
-        vbos.push_back(vbo);
-      }
+      group.appendVBOs(entry.first, vbos);
       total += static_cast<int>(group.verticesQuadVect.size() + group.verticesTriVect.size());
       nbQuadVertices += static_cast<int>(group.verticesQuadVect.size());
     }

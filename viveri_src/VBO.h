@@ -51,6 +51,10 @@ struct TextureGeometry {
   std::vector<Float3> verticesTriVect;
   std::vector<Float2> texCoordTriVect;
   bool isOverlay = false;
+
+  // Appends this group's VBOs to vbos: the quads' (when there are any), then
+  // the triangles'. Each position list must be as long as its coordinates.
+  void appendVBOs(int textureId, std::vector<VBO *> &vbos) const;
 };
 
 // Collecting phase (addQuad, addTriangle, markOverlay), then one build, then

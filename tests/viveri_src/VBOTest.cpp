@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "FatalReportCatcher.h"
 #include "GLTestEnvironment.h"
 
 namespace {
@@ -153,6 +154,36 @@ TEST_F(VBOSetTest, UploadedBuffersHoldTheCollectedCornersInOrder) {
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(positions[3 * i], expectedX[i]) << i;
     EXPECT_EQ(coords[2 * i + 1], expectedV[i]) << i;
+  }
+}
+
+struct UnbalancedCase {
+  const char *name;
+  void (*unbalance)(TextureGeometry &group);
+  const char *condition;
+};
+
+// The check texts name the group's own lists, as the report shows them.
+TEST_F(VBOSetTest, ListsOfDifferentLengthsEndInTheirCheck) {
+  const UnbalancedCase cases[] = {
+      {"a quad corner without coordinates",
+       [](TextureGeometry &group) { group.verticesQuadVect.push_back(Float3(0, 0, 0)); },
+       "verticesQuadVect.size() == texCoordQuadVect.size()"},
+      {"a triangle coordinate without corner",
+       [](TextureGeometry &group) { group.texCoordTriVect.push_back(Float2(0, 0)); },
+       "verticesTriVect.size() == texCoordTriVect.size()"},
+  };
+  for (const UnbalancedCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    VBOSet set;
+    addQuadOf(set, 4, 0);
+    addTriangleOf(set, 4);
+    c.unbalance(set.geometryByTexture[4]);
+    FatalReportCatcher catcher;
+    std::string report = catcher.reportOf([&set] { set.build(); });
+    EXPECT_NE(report.find(std::string("\nCondition: ") + c.condition + "\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\n__FILE__ viveri_src/VBO.cpp\n"), std::string::npos) << report;
   }
 }
 
