@@ -405,108 +405,164 @@ struct Scratch {
   uint32_t stamp = 0;
 };
 
-void computeZoneFast(CubeZone &zone, const RegionCasters &region, Scratch &scratch,
-                     std::string &text) {
-  const Float3 &light = region.light;
-  Float3 half = zone.size * 0.5f;
-  Float3 min = zone.center - half;
-  Float3 max = zone.center + half;
+// The zone's box as the light sees it, shared by the steps below.
+struct ZoneView {
+  CubeZone &zone;
+  const Float3 &light;
+  Float3 half, min, max;
+};
+
+// One lit face: its axis, the two axes of its plane, and the plane.
+struct FaceView {
+  int face, axis, hAxis, vAxis;
+  float plane;
+};
+
+// The directions from the light (the offset along the face's plane axes per
+// unit along its axis) that may reach the face.
+struct DirectionWindow {
+  double low0, high0, low1, high1;
+};
+
+// A face is in shadow when the light does not stand in front of it. Clears
+// the zone's triangles and the scratch lists of the lit faces; returns how
+// many faces are lit, listed in faces.
+int markFacesAwayFromLight(const ZoneView &view, Scratch &scratch, int faces[6]) {
+  CubeZone &zone = view.zone;
+  const Float3 &light = view.light;
   for (int j = 0; j < 6; ++j)
     zone.shadowTrianglesForEachFace[j].clear();
-  zone.isFaceInShadow[0] = light.x() >= min.x();
-  zone.isFaceInShadow[1] = light.x() <= max.x();
-  zone.isFaceInShadow[2] = light.y() >= min.y();
-  zone.isFaceInShadow[3] = light.y() <= max.y();
-  zone.isFaceInShadow[4] = light.z() >= min.z();
-  zone.isFaceInShadow[5] = light.z() <= max.z();
+  zone.isFaceInShadow[0] = light.x() >= view.min.x();
+  zone.isFaceInShadow[1] = light.x() <= view.max.x();
+  zone.isFaceInShadow[2] = light.y() >= view.min.y();
+  zone.isFaceInShadow[3] = light.y() <= view.max.y();
+  zone.isFaceInShadow[4] = light.z() >= view.min.z();
+  zone.isFaceInShadow[5] = light.z() <= view.max.z();
 
-  int faces[6], nbFaces = 0;
+  int nbFaces = 0;
   for (int j = 0; j < 6; ++j)
     if (!zone.isFaceInShadow[j]) {
       faces[nbFaces++] = j;
       scratch.triangles[j].clear();
     }
+  return nbFaces;
+}
 
-  const std::vector<CasterBox> &boxes = region.column->boxes;
-  if (scratch.marks.size() < boxes.size())
-    scratch.marks.resize(boxes.size(), 0);
-  for (int n = 0; n < nbFaces; ++n) {
-    int i = faces[n];
-    int axis, hAxis, vAxis;
-    ShadowCell::faceAxes(i, axis, hAxis, vAxis);
-    float plane = i % 2 == 0 ? min[axis] : max[axis];
-    // The directions of the face's rectangle, extended as the face test
-    // allows and by the rounding of the projections.
-    double toPlane = static_cast<double>(plane) - light[axis];
-    double slack = 1. + 1e-6 * (std::fabs(static_cast<double>(light[hAxis])) +
-                                std::fabs(static_cast<double>(light[vAxis])) +
-                                std::fabs(static_cast<double>(zone.center[hAxis])) +
-                                std::fabs(static_cast<double>(zone.center[vAxis])));
-    double hLow = zone.center[hAxis] - static_cast<double>(half[hAxis]) - faceMargin - slack;
-    double hHigh = zone.center[hAxis] + static_cast<double>(half[hAxis]) + faceMargin + 2. + slack;
-    double vLow = zone.center[vAxis] - static_cast<double>(half[vAxis]) - faceMargin - slack;
-    double vHigh = zone.center[vAxis] + static_cast<double>(half[vAxis]) + faceMargin + slack;
-    double d0[2] = {(hLow - light[hAxis]) / toPlane, (hHigh - light[hAxis]) / toPlane};
-    double d1[2] = {(vLow - light[vAxis]) / toPlane, (vHigh - light[vAxis]) / toPlane};
-    double low0 = std::min(d0[0], d0[1]), high0 = std::max(d0[0], d0[1]);
-    double low1 = std::min(d1[0], d1[1]), high1 = std::max(d1[0], d1[1]);
-    low0 -= 1e-9 * (1. + std::fabs(low0));
-    high0 += 1e-9 * (1. + std::fabs(high0));
-    low1 -= 1e-9 * (1. + std::fabs(low1));
-    high1 += 1e-9 * (1. + std::fabs(high1));
-    if (toPlane == 0.)
-      low0 = high0 = NAN;
-    uint32_t stamp = ++scratch.stamp;
-    region.directions[axis].forEach(boxes.size(), low0, high0, low1, high1, [&](uint32_t k) {
-      if (scratch.marks[k] == stamp)
-        return;
-      scratch.marks[k] = stamp;
-      const CasterBox &caster = boxes[k];
-      if (caster.zone == &zone)
-        return;
-      const Float3 &casterLow = caster.corners[7];
-      const Float3 &casterHigh = caster.corners[0];
-      // Every corner takes one of two coordinates on the face's axis.
-      float seenLow = casterLow[axis], seenHigh = casterHigh[axis];
-      if (axis != 1) {
-        seenLow = ShadowCell::adjustedCoordinate(seenLow, min[axis], max[axis], light[axis],
-                                                 casterLow[axis], casterHigh[axis]);
-        seenHigh = ShadowCell::adjustedCoordinate(seenHigh, min[axis], max[axis], light[axis],
-                                                  casterLow[axis], casterHigh[axis]);
-      }
-      if (!ShadowCell::isCornerAccepted(i, seenLow, min[axis], max[axis], light[axis]) ||
-          !ShadowCell::isCornerAccepted(i, seenHigh, min[axis], max[axis], light[axis]))
-        return;
-      if (!mayReachFace(casterLow, casterHigh, seenLow, seenHigh, light, zone.center, axis, hAxis,
-                        vAxis, plane, half[hAxis], half[vAxis]))
-        return;
-      Float2 projected[8];
-      bool isUsable = true;
-      for (int k2 = 0; k2 < 8 && isUsable; ++k2) {
-        Float3 seen = caster.corners[k2];
-        if (axis != 1)
-          seen[axis] = ShadowCell::adjustedCoordinate(seen[axis], min[axis], max[axis], light[axis],
-                                                      casterLow[axis], casterHigh[axis]);
-        Float3 point;
-        isUsable = ShadowCell::projectCorner(seen, light, axis, plane, zone.center, point);
-        projected[k2] = Float2(point[hAxis], point[vAxis]);
-      }
-      if (!isUsable)
-        return;
-      float minH = projected[0].x(), maxH = minH, minV = projected[0].y(), maxV = minV;
-      for (int k2 = 1; k2 < 8; ++k2) {
-        minH = std::min(minH, projected[k2].x());
-        maxH = std::max(maxH, projected[k2].x());
-        minV = std::min(minV, projected[k2].y());
-        maxV = std::max(maxV, projected[k2].y());
-      }
-      if (!canReachFace(minH, maxH, minV, maxV, half[hAxis], half[vAxis]))
-        return;
-      for (int c = 0; c < 36; ++c)
-        scratch.triangles[i].push_back(projected[occluderTriangleCorners[c]]);
-    });
+FaceView faceViewOf(const ZoneView &view, int face) {
+  FaceView f;
+  f.face = face;
+  ShadowCell::faceAxes(face, f.axis, f.hAxis, f.vAxis);
+  f.plane = face % 2 == 0 ? view.min[f.axis] : view.max[f.axis];
+  return f;
+}
+
+// The directions of the face's rectangle, extended as the face test allows
+// and by the rounding of the projections; none (not a number) when the light
+// lies in the face's plane.
+DirectionWindow directionsReachingFace(const ZoneView &view, const FaceView &f) {
+  const Float3 &light = view.light;
+  const Float3 &center = view.zone.center;
+  const Float3 &half = view.half;
+  int hAxis = f.hAxis, vAxis = f.vAxis;
+  double toPlane = static_cast<double>(f.plane) - light[f.axis];
+  double slack = 1. + 1e-6 * (std::fabs(static_cast<double>(light[hAxis])) +
+                              std::fabs(static_cast<double>(light[vAxis])) +
+                              std::fabs(static_cast<double>(center[hAxis])) +
+                              std::fabs(static_cast<double>(center[vAxis])));
+  double hLow = center[hAxis] - static_cast<double>(half[hAxis]) - faceMargin - slack;
+  double hHigh = center[hAxis] + static_cast<double>(half[hAxis]) + faceMargin + 2. + slack;
+  double vLow = center[vAxis] - static_cast<double>(half[vAxis]) - faceMargin - slack;
+  double vHigh = center[vAxis] + static_cast<double>(half[vAxis]) + faceMargin + slack;
+  double d0[2] = {(hLow - light[hAxis]) / toPlane, (hHigh - light[hAxis]) / toPlane};
+  double d1[2] = {(vLow - light[vAxis]) / toPlane, (vHigh - light[vAxis]) / toPlane};
+  DirectionWindow w;
+  w.low0 = std::min(d0[0], d0[1]);
+  w.high0 = std::max(d0[0], d0[1]);
+  w.low1 = std::min(d1[0], d1[1]);
+  w.high1 = std::max(d1[0], d1[1]);
+  w.low0 -= 1e-9 * (1. + std::fabs(w.low0));
+  w.high0 += 1e-9 * (1. + std::fabs(w.high0));
+  w.low1 -= 1e-9 * (1. + std::fabs(w.low1));
+  w.high1 += 1e-9 * (1. + std::fabs(w.high1));
+  if (toPlane == 0.)
+    w.low0 = w.high0 = NAN;
+  return w;
+}
+
+// Appends the 36 triangles of the caster's shadow on the face, unless the
+// face test refuses the caster or its shadow cannot reach the face.
+void addCasterTriangles(const ZoneView &view, const FaceView &f, const CasterBox &caster,
+                        std::vector<Float2> &triangles) {
+  const Float3 &light = view.light;
+  const Float3 &min = view.min;
+  const Float3 &max = view.max;
+  int axis = f.axis;
+  const Float3 &casterLow = caster.corners[7];
+  const Float3 &casterHigh = caster.corners[0];
+  // Every corner takes one of two coordinates on the face's axis.
+  float seenLow = casterLow[axis], seenHigh = casterHigh[axis];
+  if (axis != 1) {
+    seenLow = ShadowCell::adjustedCoordinate(seenLow, min[axis], max[axis], light[axis],
+                                             casterLow[axis], casterHigh[axis]);
+    seenHigh = ShadowCell::adjustedCoordinate(seenHigh, min[axis], max[axis], light[axis],
+                                              casterLow[axis], casterHigh[axis]);
   }
+  if (!ShadowCell::isCornerAccepted(f.face, seenLow, min[axis], max[axis], light[axis]) ||
+      !ShadowCell::isCornerAccepted(f.face, seenHigh, min[axis], max[axis], light[axis]))
+    return;
+  if (!mayReachFace(casterLow, casterHigh, seenLow, seenHigh, light, view.zone.center, axis,
+                    f.hAxis, f.vAxis, f.plane, view.half[f.hAxis], view.half[f.vAxis]))
+    return;
+  Float2 projected[8];
+  bool isUsable = true;
+  for (int k = 0; k < 8 && isUsable; ++k) {
+    Float3 seen = caster.corners[k];
+    if (axis != 1)
+      seen[axis] = ShadowCell::adjustedCoordinate(seen[axis], min[axis], max[axis], light[axis],
+                                                  casterLow[axis], casterHigh[axis]);
+    Float3 point;
+    isUsable = ShadowCell::projectCorner(seen, light, axis, f.plane, view.zone.center, point);
+    projected[k] = Float2(point[f.hAxis], point[f.vAxis]);
+  }
+  if (!isUsable)
+    return;
+  float minH = projected[0].x(), maxH = minH, minV = projected[0].y(), maxV = minV;
+  for (int k = 1; k < 8; ++k) {
+    minH = std::min(minH, projected[k].x());
+    maxH = std::max(maxH, projected[k].x());
+    minV = std::min(minV, projected[k].y());
+    maxV = std::max(maxV, projected[k].y());
+  }
+  if (!canReachFace(minH, maxH, minV, maxV, view.half[f.hAxis], view.half[f.vAxis]))
+    return;
+  for (int c = 0; c < 36; ++c)
+    triangles.push_back(projected[occluderTriangleCorners[c]]);
+}
 
+// The shadow triangles of every other caster on one lit face, each caster
+// taken once however many index cells list it.
+void collectFaceTriangles(const ZoneView &view, const RegionCasters &region, Scratch &scratch,
+                          const FaceView &f) {
+  const std::vector<CasterBox> &boxes = region.column->boxes;
+  DirectionWindow w = directionsReachingFace(view, f);
+  uint32_t stamp = ++scratch.stamp;
+  auto visit = [&](uint32_t k) {
+    if (scratch.marks[k] == stamp)
+      return;
+    scratch.marks[k] = stamp;
+    if (boxes[k].zone == &view.zone)
+      return;
+    addCasterTriangles(view, f, boxes[k], scratch.triangles[f.face]);
+  };
+  region.directions[f.axis].forEach(boxes.size(), w.low0, w.high0, w.low1, w.high1, visit);
+}
+
+// The lit faces' cells shaded from their collected triangles; a face with
+// too many cells is skipped with its console line.
+void shadeLitFaces(const ZoneView &view, Scratch &scratch, const int faces[6], int nbFaces,
+                   std::string &text) {
+  CubeZone &zone = view.zone;
+  const Float3 &half = view.half;
   for (int n = 0; n < nbFaces; ++n) {
     int j = faces[n];
     int axis, hAxis, vAxis;
@@ -520,7 +576,10 @@ void computeZoneFast(CubeZone &zone, const RegionCasters &region, Scratch &scrat
     ShadowCell::shadeFace(zone.shadowTrianglesForEachFace[j], plane, scratch.index, j, half[hAxis],
                           half[vAxis]);
   }
+}
 
+// Drops the shadow triangles that solid cubes of the column hide.
+void dropHiddenTriangles(CubeZone &zone, const RegionCasters &region) {
   for (int j = 0; j < 6; ++j) {
     std::vector<Float3> &list = zone.shadowTrianglesForEachFace[j];
     size_t nbKept = 0;
@@ -535,6 +594,20 @@ void computeZoneFast(CubeZone &zone, const RegionCasters &region, Scratch &scrat
     }
     list.resize(nbKept);
   }
+}
+
+void computeZoneFast(CubeZone &zone, const RegionCasters &region, Scratch &scratch,
+                     std::string &text) {
+  Float3 half = zone.size * 0.5f;
+  ZoneView view{zone, region.light, half, zone.center - half, zone.center + half};
+  int faces[6];
+  int nbFaces = markFacesAwayFromLight(view, scratch, faces);
+  if (scratch.marks.size() < region.column->boxes.size())
+    scratch.marks.resize(region.column->boxes.size(), 0);
+  for (int n = 0; n < nbFaces; ++n)
+    collectFaceTriangles(view, region, scratch, faceViewOf(view, faces[n]));
+  shadeLitFaces(view, scratch, faces, nbFaces, text);
+  dropHiddenTriangles(zone, region);
 }
 
 struct ZoneWork {
