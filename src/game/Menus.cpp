@@ -102,10 +102,12 @@ void handleOptionsMenuPress(const MouseEvent &event, World &world, bool &isMainM
     showMainMenu(isMainMenuShown, isOptionsMenuShown);
     return;
   }
-  if (isInside(event, 50, 100, 450, 200)) {
-    chooseDisplayMode((event.y - 100) / 50, (event.x - 50) / 100);
-    return;
-  }
+  // Each display row is its own rectangle: y = 150 lies on the border of both.
+  for (int row = 0; row < 2; ++row)
+    if (isInside(event, 50, 100 + 50 * row, 450, 150 + 50 * row)) {
+      chooseDisplayMode(row, (event.x - 50) / 100);
+      return;
+    }
   if (isInside(event, 250, 250, 450, 500))
     chooseSetting(world, (event.y - 250) / 50, (event.x - 250) / 100 == 1);
 }

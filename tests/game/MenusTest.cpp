@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "CubeZone.h"
 #include "DeviceManager.h"
@@ -307,6 +308,37 @@ TEST_F(MenusTest, DisplayRowsChooseTheirModes) {
     EXPECT_EQ(everFullscreen, c.isEverFullscreenAfter);
   }
   // Back to the test window's own size for the tests that follow.
+  deviceManager->setWindowedMode(800, 600);
+}
+
+// Down the display rows: every border, the one the rows share included,
+// picks nothing. Column 0 of the first row is the windowed choice, column 1
+// of the second row the test screen's own size.
+TEST_F(MenusTest, DisplayRowBordersPickNothing) {
+  const struct {
+    int x, y;
+    const char *console;
+  } cases[] = {
+      {120, 100, ""},
+      {120, 101, "Set to windowed mode 800x600\n"},
+      {120, 149, "Set to windowed mode 800x600\n"},
+      {200, 150, ""},
+      {200, 151, "Set to fullscreen mode 1280x1024\n"},
+      {200, 199, "Set to fullscreen mode 1280x1024\n"},
+      {200, 200, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE("y = " + std::to_string(c.y) + ", x = " + std::to_string(c.x));
+    everFullscreen = false;
+    testing::internal::CaptureStdout();
+    handle(optionsMenu, press(c.x, c.y));
+    std::string console = testing::internal::GetCapturedStdout();
+    if (*c.console == '\0')
+      EXPECT_EQ(console, "");
+    else
+      EXPECT_EQ(console.rfind(c.console, 0), 0u) << console;
+    EXPECT_EQ(everFullscreen, console.find("fullscreen") != std::string::npos);
+  }
   deviceManager->setWindowedMode(800, 600);
 }
 
