@@ -26,6 +26,14 @@ void Scene2D::applyProjection() {
   glLoadIdentity();
 }
 
+void Scene2D::set2DState() {
+  applyProjection();
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glCullFace(GL_FRONT);
+}
+
 Int2 Scene2D::toScene(const Int2 &point) const {
   if (isSceneSizeFollowingWindow)
     return point;

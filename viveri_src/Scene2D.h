@@ -14,6 +14,11 @@ class Scene2D {
   Scene2D();
 
   void applyProjection();
+  // The drawing state of the 2D passes (the world's overlays, the loading
+  // screen and progress bar): applyProjection, no lighting or depth test,
+  // both polygon sides filled, front faces culled when culling is on. The
+  // state stays so afterwards.
+  void set2DState();
   Int2 toScene(const Int2 &point) const;
 
   void drawTexturedQuad(unsigned int texture, float x, float y, float s0, float t0, float s1,

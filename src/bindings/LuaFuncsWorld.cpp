@@ -1,6 +1,5 @@
 // Script library: the frame's 2D and 3D passes with their timings, the
 // water switch and the point collision test.
-#include <GL/gl.h>
 
 #include "FatalReport.h"
 #include "LuaFuncs.h"
@@ -30,11 +29,7 @@ int draw2DWorld(lua_State *lua) {
   int64_t start = platformMicroseconds();
   int argc = lua_gettop(lua);
   ASSERT(argc == 0);
-  scene2D->applyProjection();
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glCullFace(GL_FRONT);
+  scene2D->set2DState();
   int nbObjectTypes = getNbObjectTypes(lua);
   world()->draw2D(nbObjectTypes);
   scriptContext.fullscreenSpriteDrawn = false;

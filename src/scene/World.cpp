@@ -37,11 +37,7 @@ const float fogShortening = 400.f;
 
 // "loading.png" centred on a black-bordered screen, shown at once.
 void showLoadingScreen() {
-  scene2D->applyProjection();
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glCullFace(GL_FRONT);
+  scene2D->set2DState();
   glColor4ub(255, 255, 255, 255);
   Sprite *loading = spriteManager->createSprite("loading.png", 2);
   loading->position = Int2(windowSize.x() / 2, windowSize.y() / 2);
@@ -64,11 +60,7 @@ int32_t regionsInView(float viewDistance, float regionSize) {
 RegionProgress showRegionProgress(bool isFreeing) {
   if (!isFreeing) {
     // Reading sets up 2D drawing for the progress bar.
-    scene2D->applyProjection();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glCullFace(GL_FRONT);
+    scene2D->set2DState();
   }
   auto bar = std::make_shared<LoadingProgressBar>(isFreeing);
   return [bar](int64_t n, int64_t nbRegions) { bar->regionDone(n, nbRegions); };

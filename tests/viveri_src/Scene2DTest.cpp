@@ -5,6 +5,7 @@
 #include "DeviceManager.h"
 #include "Draw2DFixture.h"
 #include "GLTestEnvironment.h"
+#include "Scene3D.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -52,6 +53,38 @@ TEST_F(Scene2DDrawTest, SceneCornersMapToWindowCorners) {
   scene2D->drawRect(Int2(390, 290), Int2(400, 300), true);
   EXPECT_TRUE(isLit(799, 599));
   EXPECT_FALSE(isLit(770, 570));
+}
+
+// From the 3D pass's state to the 2D passes': projection, lighting, depth
+// test, polygon modes and the culled side all change.
+TEST_F(Scene2DDrawTest, TwoDimensionalStateFollowsTheThreeDimensionalOne) {
+  glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_LIGHTING_BIT | GL_DEPTH_BUFFER_BIT);
+  bool wasLightingEnabled = scene3D->isLightingEnabled;
+  scene3D->isLightingEnabled = true;
+  scene3D->set3DState();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  scene2D->set2DState();
+
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+  GLint polygonModes[2] = {0, 0};
+  glGetIntegerv(GL_POLYGON_MODE, polygonModes);
+  EXPECT_EQ(polygonModes[0], GL_FILL);
+  EXPECT_EQ(polygonModes[1], GL_FILL);
+  GLint culledSide = 0;
+  glGetIntegerv(GL_CULL_FACE_MODE, &culledSide);
+  EXPECT_EQ(culledSide, GL_FRONT);
+  GLint matrixMode = 0;
+  glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+  EXPECT_EQ(matrixMode, GL_MODELVIEW);
+  // The scene's 800 x 600 units, y downwards.
+  float projection[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, projection);
+  EXPECT_FLOAT_EQ(projection[0], 2.f / 800.f);
+  EXPECT_FLOAT_EQ(projection[5], -2.f / 600.f);
+  glPopAttrib();
+  scene3D->isLightingEnabled = wasLightingEnabled;
 }
 
 TEST(Scene2DTest, ToScene) {
