@@ -17,6 +17,7 @@
 
 #include "Camera.h"
 #include "CubeTypeManager.h"
+#include "CubeZoneStaticShadows.h"
 #include "LoadingProgressBar.h"
 #include "DeviceManager.h"
 #include "FatalReport.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-const Float3 lightOffset(-3000.f, 10000.f, -3000.f);
 const float fogShortening = 400.f;
 
 // "loading.png" centred on a black-bordered screen, shown at once.
@@ -201,7 +201,7 @@ void World::update(lua_State *luaState) {
 
   Float3 lit =
       isEditorMode ? editor.cursorWorldPosition() : player->getPosition() + Float3(0.f, 20.f, 0.f);
-  Float3 light = lightOffset + lit;
+  Float3 light = CubeZoneStaticShadows::lightOffset + lit;
   scene3D->lightPosition[0][0] = light.x();
   scene3D->lightPosition[0][1] = light.y();
   scene3D->lightPosition[0][2] = light.z();

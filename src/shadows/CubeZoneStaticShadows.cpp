@@ -73,11 +73,13 @@ std::vector<CubeZone *> CubeZoneStaticShadows::collectShadowCasters(int x, int z
   return casters;
 }
 
+const Float3 CubeZoneStaticShadows::lightOffset(-3000.f, 10000.f, -3000.f);
+
 Float3 CubeZoneStaticShadows::shadowLightOf(const Int3 &posIndex) {
   float regionSize = worldIndexator->regionSize;
   Int3 absolute = worldIndexator->tableOrigin + posIndex;
   Float3 center((static_cast<float>(absolute.x()) + 0.5f) * regionSize,
                 (static_cast<float>(absolute.y()) + 0.5f) * regionSize,
                 (static_cast<float>(absolute.z()) + 0.5f) * regionSize);
-  return center + Float3(-3000, 10000, -3000);
+  return center + lightOffset;
 }

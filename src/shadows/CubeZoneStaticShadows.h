@@ -27,7 +27,11 @@ class CubeZoneStaticShadows {
 
   // Zones of column (x, z) and of its -x and -z neighbours, y by y.
   static std::vector<CubeZone *> collectShadowCasters(int x, int z);
-  // The region's centre moved 3000 units towards -x and -z and 10000 up.
+  // Where a light stands from what it lights: 3000 units towards -x and -z
+  // and 10000 up. The static shadows light each region from its centre so;
+  // the world's light 0 follows the player or the editor's cursor so.
+  static const Float3 lightOffset;
+  // The region's centre moved by lightOffset.
   static Float3 shadowLightOf(const Int3 &posIndex);
 
   // The reference path.
