@@ -19,6 +19,7 @@
 #include "RandomGenerator.h"
 #include "World.h"
 #include "scene/WorldFixture.h"
+#include "viveri_src/ImageFixtures.h"
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
 
@@ -64,23 +65,11 @@ std::vector<Zone> allZones() {
 // A grey PNG of the given size whose value at (x, y) comes from the function.
 void writeGreyPng(const std::string &name, int width, int height,
                   const std::function<int(int, int)> &value) {
-  FILE *file = fopen(name.c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, file);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<unsigned char> row(width);
-  for (int y = 0; y < height; ++y) {
+  PngFixture picture{width, height, PNG_COLOR_TYPE_GRAY, 8, {}};
+  for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      row[x] = static_cast<unsigned char>(value(x, y));
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, NULL);
-  png_destroy_write_struct(&png, &info);
-  fclose(file);
+      picture.samples.push_back(value(x, y) & 255);
+  writePngFile(name, picture);
 }
 
 class Editor3DWorldGenerationTest : public WorldFixture {

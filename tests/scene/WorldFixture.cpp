@@ -16,6 +16,7 @@
 #include "World.h"
 #include "WorldFile.h"
 #include "WorldIndexator.h"
+#include "viveri_src/ImageFixtures.h"
 
 const unsigned char skyColours[6][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
                                         {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
@@ -148,19 +149,11 @@ void WorldFixture::keepScreenshot(const std::string &name) {
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-  std::string path = std::string(dir) + "/" + name + ".png";
-  FILE *file = fopen(path.c_str(), "wb");
-  if (file == nullptr)
-    return;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, file);
-  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
+  // GL rows run upwards, the picture's downwards.
+  PngFixture picture{w, h, PNG_COLOR_TYPE_RGB, 8, {}};
+  picture.samples.reserve(pixels.size());
   for (int y = h - 1; y >= 0; --y)
-    png_write_row(png, pixels.data() + static_cast<size_t>(y) * w * 3);
-  png_write_end(png, NULL);
-  png_destroy_write_struct(&png, &info);
-  fclose(file);
+    picture.samples.insert(picture.samples.end(), pixels.begin() + static_cast<size_t>(y) * w * 3,
+                           pixels.begin() + static_cast<size_t>(y + 1) * w * 3);
+  writePngFile(std::string(dir) + "/" + name + ".png", picture);
 }

@@ -194,17 +194,29 @@ const std::string &tempFolder() {
   return folder;
 }
 
-std::string writeTempFile(const std::string &name, const Bytes &bytes) {
-  std::string path = tempFolder() + "/" + name;
+namespace {
+
+void writeBytes(const std::string &path, const Bytes &bytes) {
   FILE *file = fopen(path.c_str(), "wb");
   if (file == nullptr) {
     ADD_FAILURE() << "cannot write " << path;
-    return path;
+    return;
   }
   if (!bytes.empty())
     fwrite(bytes.data(), 1, bytes.size(), file);
   fclose(file);
+}
+
+}  // namespace
+
+std::string writeTempFile(const std::string &name, const Bytes &bytes) {
+  std::string path = tempFolder() + "/" + name;
+  writeBytes(path, bytes);
   return path;
+}
+
+void writePngFile(const std::string &path, const PngFixture &fixture) {
+  writeBytes(path, pngBytes(fixture));
 }
 
 Bytes readFileBytes(const std::string &path) {

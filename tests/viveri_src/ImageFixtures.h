@@ -1,6 +1,7 @@
 // Small picture files built by the tests: TGA bytes laid out by hand, PNG and
-// JPEG written through libpng and libjpeg, temporary files to load them from,
-// and the path of the public test pictures in tests/data.
+// JPEG written through libpng and libjpeg (the one PNG writer of all the
+// tests), temporary files to load them from, and the path of the public test
+// pictures in tests/data.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,9 @@ struct PngFixture {
   bool isInterlaced = false;
 };
 Bytes pngBytes(const PngFixture &fixture);
+// The same written to a file (the path as given, relative to the working
+// folder or absolute); a file that cannot be written fails the test.
+void writePngFile(const std::string &path, const PngFixture &fixture);
 
 // A JPEG of 1 (grey) or 3 (RGB) components, rows top first, quality 100.
 Bytes jpegBytes(int width, int height, int components, const Bytes &pixels);

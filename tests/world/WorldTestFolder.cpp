@@ -1,5 +1,7 @@
-// Fixture pictures written with libpng into a temporary folder.
+// Fixture pictures written into a temporary folder.
 #include "world/WorldTestFolder.h"
+
+#include "viveri_src/ImageFixtures.h"
 
 #include <png.h>
 #include <sys/stat.h>
@@ -15,26 +17,10 @@
 void writeTestPng(const std::string &fileName, unsigned char r, unsigned char g, unsigned char b,
                   unsigned char a) {
   const int size = 4;
-  FILE *file = fopen(fileName.c_str(), "wb");
-  ASSERT_NE(file, nullptr) << fileName;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, file);
-  png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  unsigned char row[size * 4];
-  for (int x = 0; x < size; ++x) {
-    row[4 * x] = r;
-    row[4 * x + 1] = g;
-    row[4 * x + 2] = b;
-    row[4 * x + 3] = a;
-  }
-  for (int y = 0; y < size; ++y)
-    png_write_row(png, row);
-  png_write_end(png, NULL);
-  png_destroy_write_struct(&png, &info);
-  fclose(file);
+  PngFixture picture{size, size, PNG_COLOR_TYPE_RGBA, 8, {}};
+  for (int i = 0; i < size * size; ++i)
+    picture.samples.insert(picture.samples.end(), {r, g, b, a});
+  writePngFile(fileName, picture);
 }
 
 namespace {
