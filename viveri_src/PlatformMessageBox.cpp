@@ -45,10 +45,62 @@ struct BoxLayout {
   int buttonX, buttonY;
 };
 
-void drawBox(Display *display, Window window, GC gc, XFontStruct *font,
-             const std::vector<std::string> &lines, const BoxLayout &layout, unsigned long black,
-             unsigned long white, unsigned long yellow, unsigned long grey) {
-  XSetForeground(display, gc, white);
+struct BoxColours {
+  unsigned long black, white, yellow, grey;
+};
+
+// Everything one shown box uses, from its display connection to its window.
+struct WarningBox {
+  Display *display;
+  int screen;
+  XFontStruct *font;
+  std::vector<std::string> lines;
+  BoxColours colours;
+  BoxLayout layout;
+  Window window;
+  GC gc;
+  Atom deleteWindow;
+};
+
+BoxColours boxColours(Display *display, int screen) {
+  BoxColours colours;
+  colours.black = BlackPixel(display, screen);
+  colours.white = WhitePixel(display, screen);
+  colours.yellow = namedColour(display, screen, "gold", colours.white);
+  colours.grey = namedColour(display, screen, "light grey", colours.white);
+  return colours;
+}
+
+// The sign on the left, the text beside it, the OK button centred below;
+// never larger than the screen.
+BoxLayout layoutOf(const WarningBox &box) {
+  XFontStruct *font = box.font;
+  BoxLayout layout;
+  layout.ascent = font ? font->ascent : 10;
+  layout.lineHeight = font ? font->ascent + font->descent + 1 : 14;
+  int textWidth = 0;
+  for (const std::string &line : box.lines)
+    textWidth =
+        std::max(textWidth, font ? XTextWidth(font, line.c_str(), static_cast<int>(line.size()))
+                                 : static_cast<int>(line.size()) * 6);
+  int textHeight = static_cast<int>(box.lines.size()) * layout.lineHeight;
+  int screenWidth = DisplayWidth(box.display, box.screen);
+  int screenHeight = DisplayHeight(box.display, box.screen);
+  layout.width = std::min(screenWidth, margin * 3 + signSize + textWidth);
+  layout.height =
+      std::min(screenHeight, margin * 3 + std::max(signSize, textHeight) + buttonHeight);
+  layout.buttonX = (layout.width - buttonWidth) / 2;
+  layout.buttonY = layout.height - margin - buttonHeight;
+  return layout;
+}
+
+void drawBox(const WarningBox &box) {
+  Display *display = box.display;
+  Window window = box.window;
+  GC gc = box.gc;
+  const BoxLayout &layout = box.layout;
+  const BoxColours &colours = box.colours;
+  XSetForeground(display, gc, colours.white);
   XFillRectangle(display, window, gc, 0, 0, layout.width, layout.height);
 
   // Warning sign: a yellow triangle with an exclamation mark.
@@ -56,9 +108,9 @@ void drawBox(Display *display, Window window, GC gc, XFontStruct *font,
       {static_cast<short>(margin + signSize / 2), static_cast<short>(margin)},
       {static_cast<short>(margin), static_cast<short>(margin + signSize)},
       {static_cast<short>(margin + signSize), static_cast<short>(margin + signSize)}};
-  XSetForeground(display, gc, yellow);
+  XSetForeground(display, gc, colours.yellow);
   XFillPolygon(display, window, gc, triangle, 3, Convex, CoordModeOrigin);
-  XSetForeground(display, gc, black);
+  XSetForeground(display, gc, colours.black);
   XPoint outline[4] = {triangle[0], triangle[1], triangle[2], triangle[0]};
   XDrawLines(display, window, gc, outline, 4, CoordModeOrigin);
   XFillRectangle(display, window, gc, margin + signSize / 2 - 2, margin + 12, 4, 16);
@@ -66,19 +118,82 @@ void drawBox(Display *display, Window window, GC gc, XFontStruct *font,
 
   int textX = margin * 2 + signSize;
   int y = margin + layout.ascent;
-  for (const std::string &line : lines) {
+  for (const std::string &line : box.lines) {
     XDrawString(display, window, gc, textX, y, line.c_str(), static_cast<int>(line.size()));
     y += layout.lineHeight;
   }
 
-  XSetForeground(display, gc, grey);
+  XSetForeground(display, gc, colours.grey);
   XFillRectangle(display, window, gc, layout.buttonX, layout.buttonY, buttonWidth, buttonHeight);
-  XSetForeground(display, gc, black);
+  XSetForeground(display, gc, colours.black);
   XDrawRectangle(display, window, gc, layout.buttonX, layout.buttonY, buttonWidth, buttonHeight);
-  int okWidth = font ? XTextWidth(font, "OK", 2) : 12;
+  int okWidth = box.font ? XTextWidth(box.font, "OK", 2) : 12;
   XDrawString(display, window, gc, layout.buttonX + (buttonWidth - okWidth) / 2,
               layout.buttonY + buttonHeight / 2 + layout.ascent / 2, "OK", 2);
   XFlush(display);
+}
+
+// The box's window centred on the screen, titled with the caption, closable
+// by the window manager, with its graphics context; mapped and raised.
+void openWindow(WarningBox &box, const std::wstring &caption) {
+  Display *display = box.display;
+  const BoxLayout &layout = box.layout;
+  int screenWidth = DisplayWidth(display, box.screen);
+  int screenHeight = DisplayHeight(display, box.screen);
+  box.window = XCreateSimpleWindow(display, RootWindow(display, box.screen),
+                                   (screenWidth - layout.width) / 2,
+                                   (screenHeight - layout.height) / 2, layout.width, layout.height,
+                                   1, box.colours.black, box.colours.white);
+  std::string captionBytes;
+  for (wchar_t c : caption)
+    captionBytes += static_cast<char>(c & 0xff);
+  XStoreName(display, box.window, captionBytes.c_str());
+  XClassHint classHint;
+  char resName[] = "problem", resClass[] = "Problem";
+  classHint.res_name = resName;
+  classHint.res_class = resClass;
+  XSetClassHint(display, box.window, &classHint);
+  box.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display, box.window, &box.deleteWindow, 1);
+  XSelectInput(
+      display, box.window,
+      ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
+  box.gc = XCreateGC(display, box.window, 0, nullptr);
+  if (box.font)
+    XSetFont(display, box.gc, box.font->fid);
+  XMapRaised(display, box.window);
+  XFlush(display);
+}
+
+// Handles one event of the box: redraws, takes the focus; false once the
+// box is closed (Return, Enter, Escape or space, a click released on OK, the
+// window manager's close, or the window gone).
+bool isStillOpenAfter(const WarningBox &box, XEvent &event) {
+  const BoxLayout &layout = box.layout;
+  switch (event.type) {
+    case Expose:
+      if (event.xexpose.count == 0)
+        drawBox(box);
+      return true;
+    case MapNotify:
+      // Without a window manager nobody gives us the focus: take it.
+      XSetInputFocus(box.display, box.window, RevertToParent, CurrentTime);
+      return true;
+    case KeyPress: {
+      KeySym key = XLookupKeysym(&event.xkey, 0);
+      return !(key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space);
+    }
+    case ButtonRelease:
+      return !(event.xbutton.x >= layout.buttonX &&
+               event.xbutton.x < layout.buttonX + buttonWidth &&
+               event.xbutton.y >= layout.buttonY && event.xbutton.y < layout.buttonY + buttonHeight);
+    case ClientMessage:
+      return static_cast<Atom>(event.xclient.data.l[0]) != box.deleteWindow;
+    case DestroyNotify:
+      return false;
+    default:
+      return true;
+  }
 }
 
 }  // namespace
@@ -86,99 +201,28 @@ void drawBox(Display *display, Window window, GC gc, XFontStruct *font,
 bool showWarningBox(const std::wstring &text, const std::wstring &caption) {
   if (std::getenv(noMessageBoxVariable) != nullptr)
     return false;
-  Display *display = XOpenDisplay(nullptr);
-  if (display == nullptr)
+  WarningBox box{};
+  box.display = XOpenDisplay(nullptr);
+  if (box.display == nullptr)
     return false;
-
-  int screen = DefaultScreen(display);
-  unsigned long black = BlackPixel(display, screen);
-  unsigned long white = WhitePixel(display, screen);
-  unsigned long yellow = namedColour(display, screen, "gold", white);
-  unsigned long grey = namedColour(display, screen, "light grey", white);
-
-  XFontStruct *font = XLoadQueryFont(display, "fixed");
-  std::vector<std::string> lines = splitLines(text);
-
-  BoxLayout layout;
-  layout.ascent = font ? font->ascent : 10;
-  layout.lineHeight = font ? font->ascent + font->descent + 1 : 14;
-  int textWidth = 0;
-  for (const std::string &line : lines)
-    textWidth =
-        std::max(textWidth, font ? XTextWidth(font, line.c_str(), static_cast<int>(line.size()))
-                                 : static_cast<int>(line.size()) * 6);
-  int textHeight = static_cast<int>(lines.size()) * layout.lineHeight;
-  int screenWidth = DisplayWidth(display, screen);
-  int screenHeight = DisplayHeight(display, screen);
-  layout.width = std::min(screenWidth, margin * 3 + signSize + textWidth);
-  layout.height =
-      std::min(screenHeight, margin * 3 + std::max(signSize, textHeight) + buttonHeight);
-  layout.buttonX = (layout.width - buttonWidth) / 2;
-  layout.buttonY = layout.height - margin - buttonHeight;
-
-  Window window = XCreateSimpleWindow(
-      display, RootWindow(display, screen), (screenWidth - layout.width) / 2,
-      (screenHeight - layout.height) / 2, layout.width, layout.height, 1, black, white);
-  std::string captionBytes;
-  for (wchar_t c : caption)
-    captionBytes += static_cast<char>(c & 0xff);
-  XStoreName(display, window, captionBytes.c_str());
-  XClassHint classHint;
-  char resName[] = "problem", resClass[] = "Problem";
-  classHint.res_name = resName;
-  classHint.res_class = resClass;
-  XSetClassHint(display, window, &classHint);
-  Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(display, window, &deleteWindow, 1);
-  XSelectInput(
-      display, window,
-      ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask);
-  GC gc = XCreateGC(display, window, 0, nullptr);
-  if (font)
-    XSetFont(display, gc, font->fid);
-  XMapRaised(display, window);
-  XFlush(display);
+  box.screen = DefaultScreen(box.display);
+  box.colours = boxColours(box.display, box.screen);
+  box.font = XLoadQueryFont(box.display, "fixed");
+  box.lines = splitLines(text);
+  box.layout = layoutOf(box);
+  openWindow(box, caption);
 
   bool isOpen = true;
   while (isOpen) {
     XEvent event;
-    XNextEvent(display, &event);
-    switch (event.type) {
-      case Expose:
-        if (event.xexpose.count == 0)
-          drawBox(display, window, gc, font, lines, layout, black, white, yellow, grey);
-        break;
-      case MapNotify:
-        // Without a window manager nobody gives us the focus: take it.
-        XSetInputFocus(display, window, RevertToParent, CurrentTime);
-        break;
-      case KeyPress: {
-        KeySym key = XLookupKeysym(&event.xkey, 0);
-        if (key == XK_Return || key == XK_KP_Enter || key == XK_Escape || key == XK_space)
-          isOpen = false;
-        break;
-      }
-      case ButtonRelease:
-        if (event.xbutton.x >= layout.buttonX && event.xbutton.x < layout.buttonX + buttonWidth &&
-            event.xbutton.y >= layout.buttonY && event.xbutton.y < layout.buttonY + buttonHeight)
-          isOpen = false;
-        break;
-      case ClientMessage:
-        if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow)
-          isOpen = false;
-        break;
-      case DestroyNotify:
-        isOpen = false;
-        break;
-      default:
-        break;
-    }
+    XNextEvent(box.display, &event);
+    isOpen = isStillOpenAfter(box, event);
   }
 
-  XFreeGC(display, gc);
-  if (font)
-    XFreeFont(display, font);
-  XDestroyWindow(display, window);
-  XCloseDisplay(display);
+  XFreeGC(box.display, box.gc);
+  if (box.font)
+    XFreeFont(box.display, box.font);
+  XDestroyWindow(box.display, box.window);
+  XCloseDisplay(box.display);
   return true;
 }
