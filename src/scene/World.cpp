@@ -46,15 +46,6 @@ void showLoadingScreen() {
   spriteManager->removeSprite(loading);
 }
 
-// How many regions around the camera's region the view reaches; the float
-// is bounded before it becomes an integer.
-int32_t regionsInView(float viewDistance, float regionSize) {
-  float n = viewDistance / regionSize;
-  if (!(n >= 0.f))
-    return 0;
-  return static_cast<int32_t>(std::min(n, 1048576.f));
-}
-
 // The progress bar over the reading of the world file and the freeing of
 // the region table.
 RegionProgress showRegionProgress(bool isFreeing) {
@@ -130,15 +121,13 @@ bool World::collideSegment(const Float3 &from, const Float3 &to, Float3 &out) {
 bool World::intersectSegment(const Float3 &from, const Float3 &to, Float3 &out) {
   const WorldIndexator &table = *worldIndexator;
   Int3 c = table.regionIndexOf(scene3D->camera->position);
-  int32_t n = regionsInView(table.viewDistance, table.regionSize);
-  Int3 low(std::max<int64_t>(0, int64_t(c.x()) - n), std::max<int64_t>(0, int64_t(c.y()) - n),
-           std::max<int64_t>(0, int64_t(c.z()) - n));
-  Int3 high(std::min<int64_t>(table.tableRegionSize.x() - 1, int64_t(c.x()) + n),
-            std::min<int64_t>(table.tableRegionSize.y() - 1, int64_t(c.y()) + n),
-            std::min<int64_t>(table.tableRegionSize.z() - 1, int64_t(c.z()) + n));
-  for (int32_t x = low.x(); x <= high.x(); ++x)
-    for (int32_t y = low.y(); y <= high.y(); ++y)
-      for (int32_t z = low.z(); z <= high.z(); ++z)
+  int32_t n = table.regionsInViewDistance();
+  WorldIndexator::ViewRange rx = table.clippedViewRange(c.x(), n, table.tableRegionSize.x());
+  WorldIndexator::ViewRange ry = table.clippedViewRange(c.y(), n, table.tableRegionSize.y());
+  WorldIndexator::ViewRange rz = table.clippedViewRange(c.z(), n, table.tableRegionSize.z());
+  for (int32_t x = rx.first; x <= rx.last; ++x)
+    for (int32_t y = ry.first; y <= ry.last; ++y)
+      for (int32_t z = rz.first; z <= rz.last; ++z)
         if (table.getRegion(Int3(x, y, z))->intersectSegment(from, to, out))
           return true;
   return false;

@@ -56,31 +56,24 @@ int64_t regionCount(const Int3 &size) {
 
 const int64_t smallestRegionBytes = 16;
 
-// Whole regions within the view distance plus one: NaN and negative distances
-// give 1, huge ones the region index limit.
-int32_t viewRadiusInRegions(float viewDistance, float regionSize) {
+}  // namespace
+
+int32_t WorldIndexator::regionsInViewDistance() const {
   float regions = viewDistance / regionSize;
   if (!(regions >= 0.f))
-    return 1;
+    return 0;
+  // One below the index limit, so that the walks' shell stays at the limit.
   if (regions >= regionIndexLimit)
-    return static_cast<int32_t>(regionIndexLimit);
-  return static_cast<int32_t>(regions) + 1;
+    return static_cast<int32_t>(regionIndexLimit) - 1;
+  return static_cast<int32_t>(regions);
 }
 
-// The table indices from center - radius to center + radius on one axis,
-// clipped to the table's 0 .. size - 1.
-struct ViewRange {
-  int32_t first;
-  int32_t last;
-};
-
-ViewRange clippedViewRange(int32_t center, int32_t radius, int32_t size) {
+WorldIndexator::ViewRange WorldIndexator::clippedViewRange(int32_t center, int32_t radius,
+                                                           int32_t size) {
   int64_t first = std::max<int64_t>(int64_t(center) - radius, 0);
   int64_t last = std::min<int64_t>(int64_t(center) + radius, int64_t(size) - 1);
   return ViewRange{static_cast<int32_t>(first), static_cast<int32_t>(last)};
 }
-
-}  // namespace
 
 WorldIndexator::WorldIndexator(float regionSize)
     : regionSize(regionSize), tableOrigin(-1, -1, -1), tableRegionSize(2, 2, 2) {
@@ -321,7 +314,7 @@ void WorldIndexator::update(const ManageObjectCallback &manageObject) {
   // end while the walk goes on.
   Int3 startOrigin = tableOrigin;
   Int3 c = regionIndexOf(scene3D->camera->position);
-  int32_t n = viewRadiusInRegions(viewDistance, regionSize);
+  int32_t n = regionsInViewDistance() + 1;
   ViewRange rx = clippedViewRange(c.x(), n, tableRegionSize.x());
   ViewRange ry = clippedViewRange(c.y(), n, tableRegionSize.y());
   ViewRange rz = clippedViewRange(c.z(), n, tableRegionSize.z());
@@ -367,7 +360,7 @@ void WorldIndexator::draw(bool showRegionBoxes, const DrawObjectCallback &drawOb
   // the table, so each index is taken relative to the origin at the start.
   Int3 startOrigin = tableOrigin;
   Int3 c = regionIndexOf(scene3D->camera->position);
-  int32_t n = viewRadiusInRegions(viewDistance, regionSize);
+  int32_t n = regionsInViewDistance() + 1;
   ViewRange rx = clippedViewRange(c.x(), n, tableRegionSize.x());
   ViewRange ry = clippedViewRange(c.y(), n, tableRegionSize.y());
   ViewRange rz = clippedViewRange(c.z(), n, tableRegionSize.z());

@@ -49,6 +49,21 @@ class WorldIndexator {
   void update(const ManageObjectCallback &manageObject = {});
   void draw(bool showRegionBoxes, const DrawObjectCallback &drawObject = {});
 
+  // Whole regions within the view distance: the integer part of
+  // viewDistance / regionSize, 0 when that is negative or not a number, at
+  // most 2^30 - 1 (one below the region index limit). The per-frame walk and
+  // the drawing reach one region further (the view cube's shell); the
+  // world's segment test reaches this far.
+  int32_t regionsInViewDistance() const;
+  // The table indices from center - radius to center + radius on one axis,
+  // clipped to the table's 0 .. size - 1 (first above last when none lies
+  // on the table).
+  struct ViewRange {
+    int32_t first;
+    int32_t last;
+  };
+  static ViewRange clippedViewRange(int32_t center, int32_t radius, int32_t size);
+
   void write(FILE *fd) const;
   // The caller has reset the table.
   void read(FILE *fd);

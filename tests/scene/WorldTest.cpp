@@ -19,6 +19,7 @@
 #include "SoundManager.h"
 #include "Water.h"
 #include "World.h"
+#include "WorldIndexator.h"
 #include "scene/WorldFixture.h"
 
 namespace {
@@ -249,6 +250,29 @@ TEST_F(WorldTest, CollisionsRefuseMovesThatEndInASolidCube) {
   out = untouched;
   EXPECT_FALSE(world->collideSegment(Float3(5, 5, 5), Float3(30, 5, 5), out));
   EXPECT_EQ(out, untouched);
+}
+
+// The segment test asks the regions within the view distance's whole
+// regions of the camera's one, without the walks' extra shell.
+TEST_F(WorldTest, SegmentTestReachesTheWholeRegionsInView) {
+  const std::string names[6] = {"top.png",  "top.png",  "side.png",
+                                "side.png", "side.png", "side.png"};
+  int type = world->indexedWorld.addCubeType(names, false, false, false, true);
+  // Cubes in absolute regions 0 and 2 along x; the camera in region 0.
+  ASSERT_TRUE(world->indexedWorld.addCubeZone(Float3(10, 10, 10), Float3(105, 5, 5), type));
+  ASSERT_TRUE(world->indexedWorld.addCubeZone(Float3(10, 10, 10), Float3(745, 5, 5), type));
+  scene3D->camera->position = Float3(5, 5, 5);
+  const struct {
+    float viewDistance;
+    bool isFarHit;
+  } cases[] = {{NAN, false}, {-1.f, false}, {639.9f, false}, {640.f, true}, {1e30f, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.viewDistance);
+    worldIndexator->viewDistance = c.viewDistance;
+    Float3 hit;
+    EXPECT_TRUE(world->intersectSegment(Float3(50, 5, 5), Float3(160, 5, 5), hit));
+    EXPECT_EQ(world->intersectSegment(Float3(700, 5, 5), Float3(800, 5, 5), hit), c.isFarHit);
+  }
 }
 
 TEST_F(WorldTest, KeysGoToTheEditorOrToThePlayer) {

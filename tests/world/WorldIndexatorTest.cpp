@@ -276,6 +276,45 @@ TEST_F(WorldIndexatorTest, ViewCubeOfViewDistance1500IsElevenRegionsWide) {
         << x;
 }
 
+// The one rule for how far the view reaches, in whole regions of 320: the
+// walks add the shell region, the world's segment test does not.
+TEST_F(WorldIndexatorTest, ViewDistanceInWholeRegions) {
+  const struct {
+    float viewDistance;
+    int32_t regions;
+  } cases[] = {
+      {NAN, 0},        {-NAN, 0},   {-10.f, 0},  {-0.f, 0},       {0.f, 0},
+      {319.99f, 0},    {320.f, 1},  {639.9f, 1}, {640.f, 2},      {1500.f, 4},
+      {1e30f, 1073741823}, {INFINITY, 1073741823}, {-INFINITY, 0},
+  };
+  for (const auto &c : cases) {
+    worldIndexator->viewDistance = c.viewDistance;
+    EXPECT_EQ(worldIndexator->regionsInViewDistance(), c.regions) << c.viewDistance;
+  }
+}
+
+TEST_F(WorldIndexatorTest, ViewRangesAreClippedToTheTable) {
+  const struct {
+    int32_t center, radius, size;
+    int32_t first, last;
+  } cases[] = {
+      {1, 1, 2, 0, 1},
+      {5, 2, 12, 3, 7},
+      {1, 0, 2, 1, 1},
+      // Beyond either end: nothing on the table.
+      {-3, 1, 2, 0, -2},
+      {6, 2, 2, 4, 1},
+      // The largest radius around the farthest index stays in range.
+      {-1073741823, 1073741824, 2, 0, 1},
+      {1073741823, 1073741824, 2, 0, 1},
+  };
+  for (const auto &c : cases) {
+    WorldIndexator::ViewRange range = WorldIndexator::clippedViewRange(c.center, c.radius, c.size);
+    EXPECT_EQ(range.first, c.first) << c.center << " +- " << c.radius;
+    EXPECT_EQ(range.last, c.last) << c.center << " +- " << c.radius;
+  }
+}
+
 // Unusable view distances and far camera positions: the view-cube walks stay
 // on the table and end at once (a distance that is not a number counts as 0).
 TEST_F(WorldIndexatorTest, ViewCubeOfAnyDistanceStaysOnTheTable) {
