@@ -12,7 +12,7 @@
 #include <GL/freeglut.h>
 
 #include <cstring>
-#include <iostream>
+#include <cstdio>
 
 DeviceManager *deviceManager = nullptr;
 
@@ -157,7 +157,8 @@ void DeviceManager::nextFrame() {
 }
 
 void DeviceManager::onWindowResized(int width, int height) {
-  std::cout << "Rescaling to (" << width << "," << height << ")" << std::endl;
+  std::printf("Rescaling to (%d,%d)\n", width, height);
+  std::fflush(stdout);
   windowSize = Int2(width, height);
   glViewport(0, 0, width, height);
   glClear(GL_COLOR_BUFFER_BIT);

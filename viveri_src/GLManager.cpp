@@ -14,7 +14,6 @@
 #include <GL/glu.h>
 
 #include <cstdio>
-#include <iostream>
 
 const char *const extensionsFileName = "extensions.txt";
 
@@ -30,7 +29,8 @@ void writeExtensionList() {
   extensionsFile = std::fopen(extensionsFileName, "wt");
   if (extensionsFile == nullptr) {
     // Nothing reads the list back: a read-only folder only loses the dump.
-    std::cout << "Cannot write " << extensionsFileName << std::endl;
+    std::printf("Cannot write %s\n", extensionsFileName);
+    std::fflush(stdout);
     return;
   }
   std::fprintf(extensionsFile,

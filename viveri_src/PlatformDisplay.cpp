@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <iostream>
 
 namespace {
 
@@ -72,7 +71,8 @@ void setSize(Display *display, XRRScreenConfiguration *config, SizeID size, Rota
 void placeWindow(const DisplayLink &link, int x, int y, int width, int height) {
   if (link.window == 0)
     return;
-  std::cout << "Found window handle" << std::endl;
+  std::printf("Found window handle\n");
+  std::fflush(stdout);
   XMapWindow(link.display, link.window);
   XMoveResizeWindow(link.display, link.window, x, y, static_cast<unsigned>(width),
                     static_cast<unsigned>(height));
@@ -88,7 +88,8 @@ void platformSetFullscreenMode(int width, int height) {
     std::printf("EnumDisplaySettings failed:%d\n", errno);
     std::fflush(stdout);
   }
-  std::cout << "Set to fullscreen mode " << width << "x" << height << std::endl;
+  std::printf("Set to fullscreen mode %dx%d\n", width, height);
+  std::fflush(stdout);
   if (config != nullptr) {
     int size = findSize(config, width, height);
     if (size >= 0) {
@@ -105,7 +106,8 @@ void platformSetFullscreenMode(int width, int height) {
 
 void platformSetWindowedMode(int width, int height) {
   DisplayLink link;
-  std::cout << "Set to windowed mode " << width << "x" << height << std::endl;
+  std::printf("Set to windowed mode %dx%d\n", width, height);
+  std::fflush(stdout);
   XRRScreenConfiguration *config = queryScreen(link.display);
   if (config != nullptr) {
     if (isOriginalModeKnown)

@@ -21,7 +21,7 @@
 
 #include <GL/freeglut.h>
 
-#include <iostream>
+#include <cstdio>
 #include <vector>
 
 
@@ -59,7 +59,8 @@ Game::Game(const std::string &programPath, bool fullscreen)
       mainMenuSprite(nullptr),
       optionsMenuSprite(nullptr),
       menuMouseSprite(nullptr) {
-  std::cout << "================ Initializing ..." << std::endl;
+  printf("================ Initializing ...\n");
+  fflush(stdout);
   // The window, the GL state, "extensions.txt" and the extension loader.
   DeviceManager::create(programPath, "", 800, 600, fullscreen);
   // The audio library starts with the sound manager.
@@ -76,7 +77,8 @@ Game::Game(const std::string &programPath, bool fullscreen)
   optionsMenuSprite->position = Int2(0, 0);
   world = new World(font, soundManager);
   reloadScript();
-  std::cout << "================ Initialized, first draw ..." << std::endl;
+  printf("================ Initialized, first draw ...\n");
+  fflush(stdout);
 }
 
 Game::~Game() {
@@ -99,7 +101,8 @@ Game::~Game() {
 }
 
 void Game::reloadScript() {
-  std::cout << "==== Reload script file" << std::endl;
+  printf("==== Reload script file\n");
+  fflush(stdout);
   shutdownScript();
   // The world is known before the script's main chunk runs, so top-level
   // calls may already use it.
@@ -107,7 +110,8 @@ void Game::reloadScript() {
   scriptHost = ScriptHost::loadScript(scriptLibrary, soundManager, font);
   scriptContext.world = world;
   scriptHost->callScriptFunction("lua_onInitGame");
-  std::cout << "==== Script file reloaded" << std::endl;
+  printf("==== Script file reloaded\n");
+  fflush(stdout);
 }
 
 void Game::shutdownScript() {

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <cstdio>
 #include <memory>
 
 #include "Camera.h"
@@ -88,14 +88,18 @@ World::World(Font *font, SoundManager *soundManager)
   glEnable(GL_LIGHTING);
   gluQuadricNormals(scene3D->quadric, GLU_FLAT);
 
-  std::cout << "==== Loading player" << std::endl;
+  printf("==== Loading player\n");
+  fflush(stdout);
   player = new Player(soundManager);
-  std::cout << "==== Player loaded" << std::endl;
+  printf("==== Player loaded\n");
+  fflush(stdout);
 
-  std::cout << "==== Loading skybox" << std::endl;
+  printf("==== Loading skybox\n");
+  fflush(stdout);
   float side = scene3D->farPlane - 1.f;
   skybox = new Skybox(Float3(side, side, side));
-  std::cout << "==== Skybox loaded" << std::endl;
+  printf("==== Skybox loaded\n");
+  fflush(stdout);
 }
 
 World::~World() {
@@ -227,5 +231,6 @@ void World::onKey(char key, int nbObjectTypes) {
 
 void World::setReverseMouseY(bool isReverse) {
   player->isReverseMouseYCamera = isReverse;
-  std::cout << "isReverseMouseYCamera: " << (isReverse ? 1 : 0) << std::endl;
+  printf("isReverseMouseYCamera: %d\n", isReverse ? 1 : 0);
+  fflush(stdout);
 }
