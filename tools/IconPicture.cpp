@@ -57,8 +57,9 @@ class IconPainter {
     float dx = b.x - a.x, dy = b.y - a.y;
     float length = std::sqrt(dx * dx + dy * dy);
     float nx = -dy / length * w, ny = dx / length * w;
-    polygon({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}},
-            colour);
+    polygon(
+        {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}},
+        colour);
   }
 
   void ellipse(Point centre, float rx, float ry, Rgba colour) {
