@@ -40,7 +40,7 @@ field() {
 [ -n "$(field Description)" ] || fail "no Description"
 
 # The dependencies' package names, alternatives and versions set aside.
-depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//')
+depends=$(field Depends | tr ',|' '\n' | sed 's/(.*)//; s/^ *//; s/ *$//')
 for package in libglut3.12 libglew2.2 libglu1-mesa libgl1 libpng16-16 libjpeg62-turbo \
   liblua5.1-0 libopenal1 libalut0 libx11-6 libxrandr2 libstdc++6 libc6; do
   printf '%s\n' "$depends" | grep -qxF "$package" || fail "Depends has no $package: $(field Depends)"

@@ -86,7 +86,7 @@ run
 [ "$out" = "cubeworld: made your game folder $folder" ] || fail "first start said: $out"
 [ "$(cat "$STUB_LOG")" = "$folder|" ] ||
   fail "first start: the game ran as '$(cat "$STUB_LOG")', expected '$folder|'"
-while read -r sum path; do
+while read -r _ path; do
   cmp -s "$defaults/$path" "$folder/$path" || fail "first start: '$path' not copied"
 done <"$checksums"
 for name in world.dat world.lua world_heightmap.png default_font.png sound/coin.wav; do
