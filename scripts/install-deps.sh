@@ -27,6 +27,9 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils
   # key auto-repeat switched off for keys held in end-to-end tests (xset)
   x11-xserver-utils
+  # the Debian package (its dependencies from dpkg-shlibdeps) and the
+  # desktop entry's check
+  dpkg-dev desktop-file-utils
 )
 
 missing=()
