@@ -85,9 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         RegressionCase{"save_game/huge_count_three_bytes_left.sav", fuzzSaveGame, ""},
         // loadSound of the folder "sound" (a name cut by a zero byte): reading the
         // folder threw out of the sound loader, through the script, and ended
-        // the program without the report.
+        // the program without the report. A script's names now keep their zero
+        // bytes and such a name is refused before any loader sees it.
         RegressionCase{"script/load_sound_of_a_folder.lua", fuzzScript,
-                       "Condition: false\nMessage: sound: "},
+                       "Message: Refused asset path 'sound??oin.wav': the name holds a zero "
+                       "byte"},
         // lua_onInitGame calling itself until the stack overflowed, loading
         // models and sprites at every level: the unload released the models
         // one table walk each and took 19 seconds.
