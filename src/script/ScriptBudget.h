@@ -51,8 +51,15 @@ class ScriptBudget {
   bool isMemoryBoundReached() const { return isMemoryRefused; }
   const ScriptLimits &limits() const { return budgetLimits; }
 
+  // Whether the running callback is nested deeper than maxCallbackDepth.
+  bool isNestedTooDeep() const { return callbackDepth > maxCallbackDepth; }
+
   // Every this many interpreter instructions the clock is read.
   static const int instructionsPerCheck = 10000;
+  // Callbacks inside engine functions inside callbacks: the game nests two
+  // (a draw callback inside draw3DWorld inside lua_loop); a script that
+  // recurses through the engine would redraw the world at every level.
+  static const int maxCallbackDepth = 8;
 
  private:
   static void *allocate(void *ud, void *block, size_t oldSize, size_t newSize);

@@ -56,6 +56,14 @@ class CallbackClock {
     if (budget != nullptr)
       budget->leaveCallback();
   }
+  // A callback nested too deep through the engine ends here, naming itself.
+  void checkDepth(lua_State *lua, const char *name) {
+    if (budget == nullptr || !budget->isNestedTooDeep())
+      return;
+    lua_pushfstring(lua, "callbacks nested more than %d deep through the engine's functions",
+                    ScriptBudget::maxCallbackDepth);
+    reportScriptError(lua, name, false);
+  }
   CallbackClock(const CallbackClock &) = delete;
   CallbackClock &operator=(const CallbackClock &) = delete;
 
@@ -100,6 +108,7 @@ void reportScriptError(lua_State *lua, const char *functionName, bool isFile) {
 
 void callScriptFunction(lua_State *lua, const char *name) {
   CallbackClock clock(lua, name);
+  clock.checkDepth(lua, name);
   lua_getfield(lua, LUA_GLOBALSINDEX, name);
   if (lua_pcall(lua, 0, 1, 0) != 0)
     reportScriptError(lua, name, false);
@@ -177,6 +186,7 @@ int ScriptHost::getNbObjectTypes() {
 int getNbObjectTypes(lua_State *lua) {
   {
     CallbackClock clock(lua, "lua_getNbObjects");
+    clock.checkDepth(lua, "lua_getNbObjects");
     lua_getfield(lua, LUA_GLOBALSINDEX, "lua_getNbObjects");
     if (lua_pcall(lua, 0, 1, 0) != 0)
       reportScriptError(lua, "lua_getNbObjects", false);

@@ -95,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         // one table walk each and took 19 seconds.
         RegressionCase{"script/recursive_init_loading_models.lua", fuzzScript,
                        "world.lua:4: stack overflow"},
+        // A draw callback calling draw3DWorld again redrew the world at each of
+        // about 200 levels before the interpreter's C stack limit: over 10
+        // seconds under the sanitizers.
+        RegressionCase{"script/recursion_through_the_engine.lua", fuzzScript,
+                       "Message: lua ('calling function lua_draw_0'): callbacks nested more "
+                       "than 8 deep through the engine's functions"},
         // A main chunk that does not compile leaked the host and its state.
         RegressionCase{"script/syntax_error.lua", fuzzScript, "lua ('in file world.lua')"}),
     [](const testing::TestParamInfo<RegressionCase> &info) {

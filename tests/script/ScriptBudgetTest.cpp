@@ -147,7 +147,8 @@ std::vector<EndingCase> endingCases() {
     {"deep recursion", "function f(n) return 1 + f(n + 1) end\nfunction lua_loop() f(1) end\n",
      "lua_loop", "Message: lua ('calling function lua_loop'): world.lua:2: stack overflow"},
     {"recursion through the engine", "function inner() callInner() end\n", "inner",
-     "Message: lua ('calling function inner'): C stack overflow"},
+     "Message: lua ('calling function inner'): callbacks nested more than 8 deep through the "
+     "engine's functions\n"},
   };
 }
 
