@@ -26,7 +26,7 @@ ScriptBudget::ScriptBudget(const ScriptLimits &limits) : budgetLimits(limits) {}
 
 lua_State *ScriptBudget::newState() {
   lua_State *lua = lua_newstate(allocate, this);
-  if (lua != nullptr)
+  if (lua != nullptr && isTimed())
     lua_sethook(lua, onInstructions, LUA_MASKCOUNT, instructionsPerCheck);
   return lua;
 }

@@ -12,7 +12,8 @@ struct lua_State;
 struct lua_Debug;
 
 struct ScriptLimits {
-  // Script time of one callback from the engine, nested callbacks included.
+  // Script time of one callback from the engine, nested callbacks included;
+  // 0 for none, without any clock reading (for measuring what the limit costs).
   int64_t callbackMicroseconds = 10000000;
   // Everything the interpreter state holds.
   size_t memoryBytes = size_t(512) << 20;
@@ -50,6 +51,7 @@ class ScriptBudget {
   // error came from the bound rather than from the machine).
   bool isMemoryBoundReached() const { return isMemoryRefused; }
   const ScriptLimits &limits() const { return budgetLimits; }
+  bool isTimed() const { return budgetLimits.callbackMicroseconds > 0; }
 
   // Whether the running callback is nested deeper than maxCallbackDepth.
   bool isNestedTooDeep() const { return callbackDepth > maxCallbackDepth; }

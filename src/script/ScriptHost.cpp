@@ -137,8 +137,12 @@ ScriptHost *ScriptHost::loadScript(const ScriptLibrary &library, SoundManager *s
   lua_atpanic(host->lua, onPanic);
   host->library = &library;
   for (int i = 0; i < library.nbFunctions; ++i) {
-    lua_pushlightuserdata(host->lua, const_cast<ScriptFunction *>(&library.functions[i]));
-    lua_pushcclosure(host->lua, callEngineFunction, 1);
+    if (host->budget->isTimed()) {
+      lua_pushlightuserdata(host->lua, const_cast<ScriptFunction *>(&library.functions[i]));
+      lua_pushcclosure(host->lua, callEngineFunction, 1);
+    } else {
+      lua_pushcclosure(host->lua, library.functions[i].function, 0);
+    }
     lua_setfield(host->lua, LUA_GLOBALSINDEX, library.functions[i].name);
   }
   // The main chunk may already call the library, object types included.
