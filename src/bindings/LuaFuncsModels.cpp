@@ -8,6 +8,7 @@
 #include "LuaFuncs.h"
 #include "ScriptArgs.h"
 #include "ScriptContext.h"
+#include "ScriptPath.h"
 #include "SoundManager.h"
 #include "Sound_Abstract.h"
 
@@ -33,14 +34,18 @@ Sound_Abstract *soundArg(lua_State *lua) {
 
 // The file names from a stack index on; converted to strings first, while
 // no object with a destructor is alive, so building the list cannot raise.
+// Each must stay inside the game folder.
 Animated3DModel *newModel(lua_State *lua, int firstFile, int lastFile) {
   for (int i = firstFile; i <= lastFile; ++i)
     lua_tostring(lua, i);
   std::vector<std::string> fileNames;
   for (int i = firstFile; i <= lastFile; ++i) {
-    const char *name = lua_tostring(lua, i);
-    fileNames.push_back(name != NULL ? name : "");
+    size_t length = 0;
+    const char *name = lua_tolstring(lua, i, &length);
+    fileNames.push_back(name != NULL ? std::string(name, length) : "");
   }
+  for (const std::string &fileName : fileNames)
+    ScriptPath::checkAssetPath(fileName);
   Animated3DModel *model = new Animated3DModel(fileNames, 1.f);
   addHandle(model, HANDLE_MODEL);
   return model;
@@ -115,8 +120,11 @@ int startModelAnimation(lua_State *lua) {
 int loadSound(lua_State *lua) {
   int argc = lua_gettop(lua);
   ASSERT(argc == 1);
-  const char *name = lua_tostring(lua, 1);
-  Sound_Abstract *sound = scriptContext.soundManager->getSound(name != NULL ? name : "");
+  size_t length = 0;
+  const char *name = lua_tolstring(lua, 1, &length);
+  std::string fileName = name != NULL ? std::string(name, length) : "";
+  ScriptPath::checkAssetPath(fileName);
+  Sound_Abstract *sound = scriptContext.soundManager->getSound(fileName);
   addHandle(sound, HANDLE_SOUND);
   lua_pushlightuserdata(lua, sound);
   return 1;

@@ -1,9 +1,12 @@
 // Script library: sprites, drawn where the script says or full screen.
+#include <string>
+
 #include "DeviceManager.h"
 #include "FatalReport.h"
 #include "LuaFuncs.h"
 #include "ScriptArgs.h"
 #include "ScriptContext.h"
+#include "ScriptPath.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
 
@@ -36,8 +39,11 @@ namespace LuaFuncs {
 int load2DSprite(lua_State *lua) {
   int argc = lua_gettop(lua);
   ASSERT(argc == 1);
-  const char *name = lua_tostring(lua, 1);
-  Sprite *sprite = spriteManager->createSprite(name != NULL ? name : "", 1);
+  size_t length = 0;
+  const char *name = lua_tolstring(lua, 1, &length);
+  std::string fileName = name != NULL ? std::string(name, length) : "";
+  ScriptPath::checkAssetPath(fileName);
+  Sprite *sprite = spriteManager->createSprite(fileName, 1);
   addHandle(sprite, HANDLE_SPRITE);
   lua_pushlightuserdata(lua, sprite);
   return 1;

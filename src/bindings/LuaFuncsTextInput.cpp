@@ -20,6 +20,7 @@
 #include "Scene3D.h"
 #include "ScriptArgs.h"
 #include "ScriptContext.h"
+#include "ScriptPath.h"
 
 extern "C" {
 #include <lua.h>
@@ -165,19 +166,27 @@ int addToGlobalVar(lua_State *lua) {
   return 1;
 }
 
+// A save-game name stays inside the game folder: a refused one prints its
+// console line and leaves the pending request as it was.
 int loadGame(lua_State *lua) {
   int argc = lua_gettop(lua);
   ASSERT(argc == 1);
-  const char *name = lua_tostring(lua, 1);
-  scriptContext.loadGameFileName = name != NULL ? name : "";
+  size_t length = 0;
+  const char *name = lua_tolstring(lua, 1, &length);
+  std::string fileName = name != NULL ? std::string(name, length) : "";
+  if (ScriptPath::isSaveNameAllowed(fileName))
+    scriptContext.loadGameFileName = fileName;
   return 0;
 }
 
 int saveGame(lua_State *lua) {
   int argc = lua_gettop(lua);
   ASSERT(argc == 1);
-  const char *name = lua_tostring(lua, 1);
-  scriptContext.saveGameFileName = name != NULL ? name : "";
+  size_t length = 0;
+  const char *name = lua_tolstring(lua, 1, &length);
+  std::string fileName = name != NULL ? std::string(name, length) : "";
+  if (ScriptPath::isSaveNameAllowed(fileName))
+    scriptContext.saveGameFileName = fileName;
   return 0;
 }
 

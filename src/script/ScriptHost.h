@@ -1,7 +1,12 @@
 // The game script's interpreter: one bare Lua 5.1 state (no standard library)
 // holding the engine's script library, the run of "world.lua", and the calls
-// of the script's callbacks. Every script error ends in the fatal report.
+// of the script's callbacks. Every script error ends in the fatal report. The
+// state's memory and each callback's script time are bounded (ScriptBudget).
 #pragma once
+
+#include <memory>
+
+#include "ScriptBudget.h"
 
 struct lua_State;
 struct ScriptLibrary;
@@ -31,11 +36,14 @@ class ScriptHost {
 
  private:
   const ScriptLibrary *library = nullptr;
+  // Outlives the state, whose allocator it is.
+  std::unique_ptr<ScriptBudget> budget;
   ScriptHost() = default;
 };
 
 // The protected call of a global function with no arguments and one result,
-// discarded; an error goes to reportScriptError.
+// discarded, within the state's time limit; an error goes to
+// reportScriptError.
 void callScriptFunction(lua_State *lua, const char *name);
 // lua_getNbObjects of the script: the number of script object types.
 int getNbObjectTypes(lua_State *lua);

@@ -32,6 +32,7 @@
 #include "KeyboardManager.h"
 #include "Player.h"
 #include "Scene3D.h"
+#include "ScriptBudget.h"
 #include "ViewFrustum.h"
 #include "World.h"
 #include "WorldIndexator.h"
@@ -53,17 +54,20 @@ struct Options {
   bool isOldPathMeasured = true;
   bool isNewPathMeasured = true;
   bool isStartupOnly = false;
+  bool isScriptTimed = true;  // --script-time-limit off: the script's clock unread
 };
 
 void usage() {
   std::puts(
       "flight_benchmark [--size WxH] [--view-distance D] [--frames N] [--warm-up N]\n"
       "                 [--game DIR] [--world FILE] [--path old|new|both] [--startup-only]\n"
-      "                 [--make-landscape FILE]\n"
+      "                 [--make-landscape FILE] [--script-time-limit on|off]\n"
       "  --path old: every region of the view cube drawn (culling off); new: culled;\n"
       "  both (default): old, then new, on the same frames.\n"
       "  --make-landscape: the editor's 8 x 8-region height-map landscape, with its\n"
-      "  static shadows, saved to FILE from the game folder's default world.");
+      "  static shadows, saved to FILE from the game folder's default world.\n"
+      "  --script-time-limit off: the script runs without its time limit (no clock\n"
+      "  reads, engine functions called directly), to measure what the limit costs.");
 }
 
 bool parseOptions(int argc, char **argv, Options &options) {
@@ -98,6 +102,10 @@ bool parseOptions(int argc, char **argv, Options &options) {
       options.worldFile = fs::absolute(value).string();
     } else if (arg == "--make-landscape") {
       options.landscapeFile = fs::absolute(value).string();
+    } else if (arg == "--script-time-limit") {
+      if (value != "on" && value != "off")
+        return false;
+      options.isScriptTimed = value == "on";
     } else if (arg == "--path") {
       options.isOldPathMeasured = value == "old" || value == "both";
       options.isNewPathMeasured = value == "new" || value == "both";
@@ -110,16 +118,16 @@ bool parseOptions(int argc, char **argv, Options &options) {
   return true;
 }
 
-// A folder of links to every entry of the game folder and a copy of the
-// chosen "world.dat" (a save writes through a link): the game writes what it
-// writes there, never in the game folder.
+// A copy of every entry of the game folder (not links: the script's paths
+// may not lead out of its folder) and of the chosen "world.dat": the game
+// writes what it writes there, never in the game folder.
 fs::path makeWorkingFolder(const Options &options) {
   char pattern[] = "/tmp/flight_benchmark_XXXXXX";
   fs::path folder = mkdtemp(pattern);
   for (const fs::directory_entry &entry : fs::directory_iterator(options.gameDir)) {
     std::string name = entry.path().filename().string();
     if (name != "world.dat")
-      fs::create_symlink(fs::absolute(entry.path()), folder / name);
+      fs::copy(entry.path(), folder / name, fs::copy_options::recursive);
   }
   fs::path world = options.worldFile.empty() ? fs::path(options.gameDir) / "world.dat"
                                              : fs::path(options.worldFile);
@@ -303,6 +311,8 @@ int main(int argc, char **argv) {
   }
   fs::path folder = makeWorkingFolder(options);
   fs::current_path(folder);
+  if (!options.isScriptTimed)
+    scriptLimits.callbackMicroseconds = 0;
   {
     Game game(argv[0], false);
     // The first frame draws the title picture; it is shown by the next

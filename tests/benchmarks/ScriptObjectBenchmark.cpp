@@ -1,6 +1,7 @@
 // What one managed script object costs per frame: the formatted callback
 // name and the protected call of an empty lua_manage_0, with the load state
-// and the distance to the player, in a real interpreter state. Not part of
+// and the distance to the player, in a real interpreter state; with the
+// script's time limit (second argument 1) and without it (0). Not part of
 // the unit tests.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 
 #include "CustomObject.h"
 #include "CustomObjectTypeManager.h"
+#include "ScriptBudget.h"
 #include "ScriptContext.h"
 #include "LuaFuncs.h"
 #include "ScriptHost.h"
@@ -25,8 +27,11 @@ void BM_ManageObjects(benchmark::State &state) {
     state.SkipWithError("no working folder");
     return;
   }
-  std::ofstream("world.lua") << "function lua_load_0() end\nfunction lua_manage_0() end\n"
+  // The manage callback calls one engine function, as callbacks do.
+  std::ofstream("world.lua") << "function lua_load_0() end\n"
+                                "function lua_manage_0() local d = getDistanceToPlayer() end\n"
                                 "function lua_unload_0() end\nfunction lua_onUninitGame() end\n";
+  scriptLimits.callbackMicroseconds = state.range(1) != 0 ? ScriptLimits().callbackMicroseconds : 0;
   ScriptHost *host = ScriptHost::loadScript(scriptLibrary, nullptr, nullptr);
   CustomObjectTypeManager manager;
   cotm = &manager;
@@ -45,9 +50,10 @@ void BM_ManageObjects(benchmark::State &state) {
   delete host;
   cotm = nullptr;
   scriptContext = ScriptContext();
+  scriptLimits = ScriptLimits();
   std::system((std::string("rm -rf ") + folder).c_str());
 }
-BENCHMARK(BM_ManageObjects)->Arg(1)->Arg(100)->Arg(1000);
+BENCHMARK(BM_ManageObjects)->ArgsProduct({{1, 100, 1000}, {0, 1}})->ArgNames({"objects", "timed"});
 
 }  // namespace
 

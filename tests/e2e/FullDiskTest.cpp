@@ -78,7 +78,8 @@ TEST(FullDiskTest, SavesOnAFullDiskKeepTheOldFilesAndAreReported) {
   std::string work = game.workingFolder();
   std::string world = readWhole(work + "/world.dat");
   ASSERT_FALSE(world.empty());
-  SmallDisk disk(std::filesystem::path(work).parent_path().string() + "/disk", world.size() + 256 * 1024);
+  // Inside the game folder: a script's save-game may not lead out of it.
+  SmallDisk disk(work + "/disk", world.size() + 256 * 1024);
   if (!disk.isMounted)
     GTEST_SKIP() << "cannot mount a memory file system here: " << std::strerror(errno);
   // The save-game's player part and no variables.

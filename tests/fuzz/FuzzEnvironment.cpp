@@ -2,14 +2,13 @@
 // once per process in the game's own start-up order.
 #include "FuzzEnvironment.h"
 
-#include <dirent.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <vector>
 
 #include "DeviceManager.h"
@@ -88,28 +87,25 @@ void FuzzEnvironment::enterWorkingFolder() {
   atexit(removeWorkingFolder);
 
   std::string game = gameFolder();
-  DIR *dir = opendir(game.c_str());
-  if (dir == nullptr) {
+  if (!std::filesystem::is_directory(game)) {
     fprintf(stderr, "The game folder %s cannot be read: build the game data first\n",
             game.c_str());
     abort();
   }
-  while (struct dirent *entry = readdir(dir)) {
-    std::string entryName = entry->d_name;
-    if (entryName == "." || entryName == ".." || isWrittenByCases(entryName))
+  // Copies, not links: a script's paths may not lead out of the game folder.
+  // The world is read and replaced by the cases: a copy of the game's too.
+  for (const auto &entry : std::filesystem::directory_iterator(game)) {
+    std::string entryName = entry.path().filename().string();
+    if (isWrittenByCases(entryName) && entryName != "world.dat")
       continue;
-    std::string target = game + "/" + entryName;
-    std::string link = workingFolder + "/" + entryName;
-    if (symlink(target.c_str(), link.c_str()) != 0) {
-      perror("symlink");
+    std::error_code error;
+    std::filesystem::copy(entry.path(), workingFolder + "/" + entryName,
+                          std::filesystem::copy_options::recursive, error);
+    if (error) {
+      fprintf(stderr, "Cannot copy %s: %s\n", entry.path().c_str(), error.message().c_str());
       abort();
     }
   }
-  closedir(dir);
-  // The world is read and replaced by the cases: a copy of the game's.
-  std::ifstream world(game + "/world.dat", std::ios::binary);
-  std::ofstream copy(workingFolder + "/world.dat", std::ios::binary);
-  copy << world.rdbuf();
   if (chdir(workingFolder.c_str()) != 0) {
     perror("chdir");
     abort();

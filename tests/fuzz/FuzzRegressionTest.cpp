@@ -85,14 +85,22 @@ INSTANTIATE_TEST_SUITE_P(
         RegressionCase{"save_game/huge_count_three_bytes_left.sav", fuzzSaveGame, ""},
         // loadSound of the folder "sound" (a name cut by a zero byte): reading the
         // folder threw out of the sound loader, through the script, and ended
-        // the program without the report.
+        // the program without the report. A script's names now keep their zero
+        // bytes and such a name is refused before any loader sees it.
         RegressionCase{"script/load_sound_of_a_folder.lua", fuzzScript,
-                       "Condition: false\nMessage: sound: "},
+                       "Message: Refused asset path 'sound??oin.wav': the name holds a zero "
+                       "byte"},
         // lua_onInitGame calling itself until the stack overflowed, loading
         // models and sprites at every level: the unload released the models
         // one table walk each and took 19 seconds.
         RegressionCase{"script/recursive_init_loading_models.lua", fuzzScript,
                        "world.lua:4: stack overflow"},
+        // A draw callback calling draw3DWorld again redrew the world at each of
+        // about 200 levels before the interpreter's C stack limit: over 10
+        // seconds under the sanitizers.
+        RegressionCase{"script/recursion_through_the_engine.lua", fuzzScript,
+                       "Message: lua ('calling function lua_draw_0'): callbacks nested more "
+                       "than 8 deep through the engine's functions"},
         // A main chunk that does not compile leaked the host and its state.
         RegressionCase{"script/syntax_error.lua", fuzzScript, "lua ('in file world.lua')"}),
     [](const testing::TestParamInfo<RegressionCase> &info) {

@@ -2,7 +2,10 @@
 // runs it: the main chunk, lua_onInitGame, one world frame (script objects
 // managed), lua_loop, and the unload. Then the script's leftovers (after a
 // fatal report: state, models, sprites, object type states, variables) are
-// cleared so that the next input starts as the game would.
+// cleared so that the next input starts as the game would. Scripts run under
+// lower limits than the game's: 64 MB, and a quarter of a second of script
+// time per callback, so that an input with a looping callback in every
+// place stays well under the fuzzer's 10 seconds.
 #include "FuzzCases.h"
 
 #include <GL/gl.h>
@@ -17,6 +20,7 @@
 #include "LuaFuncs.h"
 #include "Player.h"
 #include "ScriptArgs.h"
+#include "ScriptBudget.h"
 #include "ScriptContext.h"
 #include "ScriptHost.h"
 #include "SpriteManager.h"
@@ -62,6 +66,8 @@ std::string fuzzScript(const uint8_t *data, size_t size) {
     startMovementType = world->player->mvtType;
     isStartKept = true;
   }
+  scriptLimits.callbackMicroseconds = 250000;
+  scriptLimits.memoryBytes = size_t(64) << 20;
   FuzzEnvironment::writeFile("world.lua", data, size);
   std::unique_ptr<ScriptHost> host;
   FatalReportCatcher catcher;

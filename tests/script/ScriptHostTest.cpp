@@ -66,6 +66,42 @@ TEST_F(ScriptHostTest, GlobalsAreTheLibraryOnly) {
   EXPECT_EQ(names, library);
 }
 
+// Nothing that opens files, runs programs or loads code: no such global,
+// nothing in the registry, no metatable on any kind of value (the string
+// functions would hang there), and each global is the library's own.
+TEST_F(ScriptHostTest, NoLibraryThatReachesFilesProgramsOrCodeIsRegistered) {
+  load("");
+  lua_State *lua = host->lua;
+  for (const char *name :
+       {"io", "os", "file", "package", "loadlib", "dofile", "loadfile", "loadstring", "load",
+        "require", "module", "debug", "string", "table", "math", "coroutine", "getfenv",
+        "setfenv", "getmetatable", "setmetatable", "rawget", "rawset", "pcall", "_G"}) {
+    SCOPED_TRACE(name);
+    lua_getfield(lua, LUA_GLOBALSINDEX, name);
+    EXPECT_TRUE(lua_isnil(lua, -1));
+    lua_pop(lua, 1);
+  }
+  lua_pushnil(lua);
+  EXPECT_EQ(lua_next(lua, LUA_REGISTRYINDEX), 0) << "the registry holds something";
+  lua_pushstring(lua, "s");
+  lua_pushnumber(lua, 1);
+  lua_pushboolean(lua, 1);
+  lua_pushnil(lua);
+  lua_pushlightuserdata(lua, lua);
+  lua_getfield(lua, LUA_GLOBALSINDEX, "print");
+  for (int i = 1; i <= 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(lua_getmetatable(lua, -i), 0);
+  }
+  lua_pop(lua, 6);
+  EXPECT_EQ(lua_getmetatable(lua, LUA_GLOBALSINDEX), 0);
+  lua_pushnil(lua);
+  while (lua_next(lua, LUA_GLOBALSINDEX) != 0) {
+    EXPECT_TRUE(lua_iscfunction(lua, -1)) << lua_tostring(lua, -2);
+    lua_pop(lua, 1);
+  }
+}
+
 TEST_F(ScriptHostTest, PrintForms) {
   load(
       "function lua_loop()\n"

@@ -1,0 +1,108 @@
+// The script's memory bound and time limit.
+#include "ScriptBudget.h"
+
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" {
+#include <lua.h>
+}
+
+ScriptLimits scriptLimits;
+
+namespace {
+
+int64_t nowNanoseconds() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+}  // namespace
+
+ScriptBudget::ScriptBudget(const ScriptLimits &limits) : budgetLimits(limits) {}
+
+lua_State *ScriptBudget::newState() {
+  lua_State *lua = lua_newstate(allocate, this);
+  if (lua != nullptr && isTimed())
+    lua_sethook(lua, onInstructions, LUA_MASKCOUNT, instructionsPerCheck);
+  return lua;
+}
+
+ScriptBudget *ScriptBudget::of(lua_State *lua) {
+  void *ud = nullptr;
+  lua_Alloc allocator = lua_getallocf(lua, &ud);
+  return allocator == allocate ? static_cast<ScriptBudget *>(ud) : nullptr;
+}
+
+// Frees always succeed; growth past the bound is refused, which the
+// interpreter turns into its memory error.
+void *ScriptBudget::allocate(void *ud, void *block, size_t oldSize, size_t newSize) {
+  ScriptBudget *budget = static_cast<ScriptBudget *>(ud);
+  if (newSize == 0) {
+    free(block);
+    budget->nbBytesInUse -= oldSize;
+    return nullptr;
+  }
+  if (newSize > oldSize &&
+      newSize - oldSize > budget->budgetLimits.memoryBytes - budget->nbBytesInUse) {
+    budget->isMemoryRefused = true;
+    return nullptr;
+  }
+  void *moved = realloc(block, newSize);
+  if (moved == nullptr)
+    return newSize < oldSize ? block : nullptr;
+  budget->nbBytesInUse = budget->nbBytesInUse - oldSize + newSize;
+  return moved;
+}
+
+void ScriptBudget::enterCallback(const char *name) {
+  if (callbackDepth++ == 0) {
+    outerCallback = name;
+    usedNanoseconds = 0;
+    isMemoryRefused = false;
+  }
+  resumedAt = nowNanoseconds();
+}
+
+void ScriptBudget::leaveCallback() {
+  --callbackDepth;
+  // Back in the engine function that called a nested callback, or in the
+  // engine: either way the clock stands until the script runs again.
+}
+
+void ScriptBudget::pauseClock() {
+  countTime();
+}
+
+void ScriptBudget::resumeClock() {
+  resumedAt = nowNanoseconds();
+}
+
+void ScriptBudget::countTime() {
+  int64_t now = nowNanoseconds();
+  usedNanoseconds += now - resumedAt;
+  resumedAt = now;
+}
+
+int64_t ScriptBudget::scriptMicroseconds() const {
+  return usedNanoseconds / 1000;
+}
+
+void ScriptBudget::onInstructions(lua_State *lua, lua_Debug *debug) {
+  ScriptBudget *budget = of(lua);
+  if (budget == nullptr || budget->callbackDepth == 0)
+    return;
+  budget->countTime();
+  if (budget->usedNanoseconds <= budget->budgetLimits.callbackMicroseconds * 1000)
+    return;
+  // The error names the line the script was running.
+  lua_getinfo(lua, "Sl", debug);
+  char limit[32];
+  snprintf(limit, sizeof limit, "%g", budget->budgetLimits.callbackMicroseconds / 1e6);
+  lua_pushfstring(lua, "%s:%d: script time limit: %s ran script code for more than %s s without returning",
+                  debug->short_src, debug->currentline, budget->outerCallback, limit);
+  lua_error(lua);
+}

@@ -1,0 +1,78 @@
+// What a world's script may spend: script time per callback and the memory
+// of its interpreter state. The state's allocator refuses to grow past the
+// memory bound (the script then gets the interpreter's memory error); a
+// count hook ends a callback that has run script code for longer than the
+// time limit. Time spent inside the engine's functions does not count.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct lua_State;
+struct lua_Debug;
+
+struct ScriptLimits {
+  // Script time of one callback from the engine, nested callbacks included;
+  // 0 for none, without any clock reading (for measuring what the limit costs).
+  int64_t callbackMicroseconds = 10000000;
+  // Everything the interpreter state holds.
+  size_t memoryBytes = size_t(512) << 20;
+};
+
+// The limits of the states made from now on: the game's by default; tests
+// and the fuzz targets lower them before a load.
+extern ScriptLimits scriptLimits;
+
+class ScriptBudget {
+ public:
+  explicit ScriptBudget(const ScriptLimits &limits);
+  ScriptBudget(const ScriptBudget &) = delete;
+  ScriptBudget &operator=(const ScriptBudget &) = delete;
+
+  // A bare state whose allocations and script time this budget bounds; it
+  // must be closed before the budget goes.
+  lua_State *newState();
+  // The budget of a state made by newState, null for any other state.
+  static ScriptBudget *of(lua_State *lua);
+
+  // Around every call the engine makes into the script, nested ones (a
+  // draw callback inside draw3DWorld) included: the time limit runs from
+  // the outermost one's start.
+  void enterCallback(const char *name);
+  void leaveCallback();
+  // Around every engine function the script calls: its time is not counted.
+  void pauseClock();
+  void resumeClock();
+
+  // Script time of the running outermost callback so far, in microseconds.
+  int64_t scriptMicroseconds() const;
+  size_t bytesInUse() const { return nbBytesInUse; }
+  // Whether the allocator refused to grow past the bound (the last memory
+  // error came from the bound rather than from the machine).
+  bool isMemoryBoundReached() const { return isMemoryRefused; }
+  const ScriptLimits &limits() const { return budgetLimits; }
+  bool isTimed() const { return budgetLimits.callbackMicroseconds > 0; }
+
+  // Whether the running callback is nested deeper than maxCallbackDepth.
+  bool isNestedTooDeep() const { return callbackDepth > maxCallbackDepth; }
+
+  // Every this many interpreter instructions the clock is read.
+  static const int instructionsPerCheck = 10000;
+  // Callbacks inside engine functions inside callbacks: the game nests two
+  // (a draw callback inside draw3DWorld inside lua_loop); a script that
+  // recurses through the engine would redraw the world at every level.
+  static const int maxCallbackDepth = 8;
+
+ private:
+  static void *allocate(void *ud, void *block, size_t oldSize, size_t newSize);
+  static void onInstructions(lua_State *lua, lua_Debug *debug);
+  void countTime();
+
+  ScriptLimits budgetLimits;
+  size_t nbBytesInUse = 0;
+  bool isMemoryRefused = false;
+  int callbackDepth = 0;
+  const char *outerCallback = "";
+  int64_t usedNanoseconds = 0;
+  int64_t resumedAt = 0;
+};
