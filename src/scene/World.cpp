@@ -30,6 +30,8 @@
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
 
+bool isReferenceDrawingUsed = false;
+
 namespace {
 
 const Float3 lightOffset(-3000.f, 10000.f, -3000.f);
@@ -164,6 +166,7 @@ void World::draw() {
   glDisable(GL_FOG);
   if (isHidden)
     return;
+  isOpaqueBlendingSkipped = !isReferenceDrawingUsed;
 
   float side = scene3D->farPlane - 1.f;
   skybox->size = Float3(side, side, side);
