@@ -60,18 +60,20 @@ struct Options {
   bool isNewDrawingMeasured = true;
   int blockFrames = 10;  // frames of one drawing before the other takes over
   bool isStartupOnly = false;
+  bool isMultisampleKept = false;  // the window multisampled on a software renderer too
 };
 
 void usage() {
   std::puts(
       "flight_benchmark [--size WxH] [--view-distance D] [--frames N] [--warm-up N]\n"
       "                 [--game DIR] [--world FILE] [--path flight|ground|both]\n"
-      "                 [--drawing old|new|both] [--block N] [--startup-only]\n"
+      "                 [--drawing old|new|both] [--block N] [--multisample] [--startup-only]\n"
       "                 [--make-landscape FILE]\n"
       "  --path: the flight over the world, the camera turning where the game starts,\n"
       "  or both (default).\n"
       "  --drawing old: the reference drawing (sky first); new: today's; both (default):\n"
       "  the same frames both ways, alternating every --block frames (default 10).\n"
+      "  --multisample: the window multisampled even on a software renderer.\n"
       "  --make-landscape: the editor's 8 x 8-region height-map landscape, with its\n"
       "  static shadows, saved to FILE from the game folder's default world.");
 }
@@ -83,6 +85,10 @@ bool parseOptions(int argc, char **argv, Options &options) {
     std::string value = hasValue ? argv[i + 1] : "";
     if (arg == "--startup-only") {
       options.isStartupOnly = true;
+      continue;
+    }
+    if (arg == "--multisample") {
+      options.isMultisampleKept = true;
       continue;
     }
     if (!hasValue)
@@ -416,6 +422,7 @@ int main(int argc, char **argv) {
   }
   fs::path folder = makeWorkingFolder(options);
   fs::current_path(folder);
+  isSoftwareMultisamplingKept = options.isMultisampleKept;
   {
     Game game(argv[0], false);
     // The first frame draws the title picture; it is shown by the next
