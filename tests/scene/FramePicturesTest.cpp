@@ -136,6 +136,9 @@ class FramePicturesTest : public testing::Test {
     fs::current_path(folder);
     writeTestPng("cube_textures/glass.png", 120, 200, 255, 128);
     writeTestPng("cube_shadowed_textures/glass.png", 60, 100, 128, 128);
+    // The window a hardware renderer gets: every sample of every pixel is
+    // compared through the resolved picture.
+    isSoftwareMultisamplingKept = true;
     testing::internal::CaptureStdout();
     game = new Game("frame_picture_tests", false);
     nextFrame();
