@@ -4,6 +4,7 @@
 #include "FatalReport.h"
 #include "KeyboardManager.h"
 #include "PlatformDisplay.h"
+#include "PlatformRenderer.h"
 #include "PlatformTime.h"
 #include "Scene2D.h"
 #include "Scene3D.h"
@@ -26,6 +27,7 @@ bool isMouseButtonDown[3] = {false, false, false};
 std::vector<MouseEvent> mouseEvents;
 bool everFullscreen = false;
 bool isFramePacingEnabled = true;
+bool isSoftwareMultisamplingKept = false;
 
 namespace {
 
@@ -60,6 +62,13 @@ int frameSleepMs(int64_t elapsedUs) {
 
 int64_t clampPeriod(int64_t periodUs) {
   return periodUs > maxPeriodUs ? maxPeriodUs : periodUs;
+}
+
+unsigned int windowDisplayMode(bool isSoftwareRenderer) {
+  unsigned int mode = GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH;
+  if (!isSoftwareRenderer || isSoftwareMultisamplingKept)
+    mode |= GLUT_MULTISAMPLE;
+  return mode;
 }
 
 int32_t getTimeMs() {
@@ -97,7 +106,8 @@ void DeviceManager::create(const std::string &programPath, const std::string &ti
   int argc = 1;
   glutInit(&argc, glutArguments);
 
-  glutInitDisplayMode(GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH | GLUT_MULTISAMPLE);
+  // Asked before the window exists: the display mode cannot change later.
+  glutInitDisplayMode(windowDisplayMode(platformIsSoftwareRenderer()));
   glutInitWindowSize(width, height);
   windowSize = Int2(width, height);
   glutCreateWindow(title.c_str());

@@ -53,6 +53,15 @@ extern bool everFullscreen;
 // times the work of a frame and not the wait.
 extern bool isFramePacingEnabled;
 
+// Multisampling of the window kept on a software renderer too; off by
+// default (set before creation, by the flight benchmark's --multisample).
+extern bool isSoftwareMultisamplingKept;
+// The window's display mode: double-buffered RGBA with an alpha channel, a
+// depth buffer and multisampling. A software rasteriser shades and blends
+// every sample of every pixel and cannot hold the frame rate with four, so
+// its window asks for no multisampling unless isSoftwareMultisamplingKept.
+unsigned int windowDisplayMode(bool isSoftwareRenderer);
+
 // Frame budget of 10 ms: how long to sleep after `elapsed` µs of work.
 int frameSleepMs(int64_t elapsedUs);
 // A frame period is reported as at most 200 ms.

@@ -15,6 +15,7 @@
 #include "RandomGenerator.h"
 
 Scene3D *scene3D = NULL;
+bool isOpaqueBlendingSkipped = true;
 
 namespace {
 
@@ -374,4 +375,47 @@ void Scene3D::rotateXYZ(float ax, float ay, float az) {
   glRotatef(ax, 1.f, 0.f, 0.f);
   glRotatef(ay, 0.f, 1.f, 0.f);
   glRotatef(az, 0.f, 0.f, 1.f);
+}
+
+bool isTextureOpaque(unsigned int texture) {
+  if (texture == 0 || glIsTexture(texture) != GL_TRUE)
+    return false;
+  GLint previous = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  GLint alphaBits = -1;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alphaBits);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  return alphaBits == 0;
+}
+
+bool isCurrentColourOpaque() {
+  if (glIsEnabled(GL_LIGHTING))
+    return false;
+  GLfloat colour[4];
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  return colour[3] == 1.f;
+}
+
+OpaqueDrawing::OpaqueDrawing()
+    : wasBlending(glIsEnabled(GL_BLEND) == GL_TRUE),
+      wasAlphaTesting(glIsEnabled(GL_ALPHA_TEST) == GL_TRUE) {}
+
+OpaqueDrawing::~OpaqueDrawing() {
+  set(false);
+}
+
+void OpaqueDrawing::set(bool isOpaque) {
+  if (isOpaque == isOpaqueNow)
+    return;
+  isOpaqueNow = isOpaque;
+  if (isOpaque) {
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    return;
+  }
+  if (wasBlending)
+    glEnable(GL_BLEND);
+  if (wasAlphaTesting)
+    glEnable(GL_ALPHA_TEST);
 }

@@ -66,3 +66,34 @@ class Scene3D {
 };
 
 extern Scene3D *scene3D;
+
+// Texels and colour that are all opaque blend to exactly the texel colour and
+// always pass the alpha test, so such drawing comes out the same without
+// blending and the alpha test, with less work per pixel. The cube groups and
+// the sky are drawn so while this is set; cleared only for the reference
+// drawing that the picture tests and the flight benchmark compare against.
+extern bool isOpaqueBlendingSkipped;
+// The texture has no alpha channel; false for a name that is no texture.
+// Leaves the bound texture as it was.
+bool isTextureOpaque(unsigned int texture);
+// Fragments drawn now take the current colour's alpha: opaque when lighting
+// is off and that alpha is 1.
+bool isCurrentColourOpaque();
+
+// Blending and the alpha test off while opaque drawing asks for it, and
+// back as they were at construction at the end of the scope.
+class OpaqueDrawing {
+ public:
+  OpaqueDrawing();
+  ~OpaqueDrawing();
+  OpaqueDrawing(const OpaqueDrawing &) = delete;
+  OpaqueDrawing &operator=(const OpaqueDrawing &) = delete;
+
+  // On for opaque drawing, off for drawing that may blend.
+  void set(bool isOpaque);
+
+ private:
+  bool wasBlending;
+  bool wasAlphaTesting;
+  bool isOpaqueNow = false;
+};

@@ -10,6 +10,7 @@
 
 #include "FatalReport.h"
 #include "PlatformGL.h"
+#include "Scene3D.h"
 
 bool isVBOSupported = false;
 
@@ -57,6 +58,7 @@ VBO::VBO(int nbVertices, int textureId, bool isQuads, const Float3 *vertices,
   this->nbVertices = nbVertices;
   this->textureId = textureId;
   this->isQuads = isQuads;
+  isTextureOpaque = ::isTextureOpaque(static_cast<unsigned int>(textureId));
   // The texture coordinate buffer stays bound afterwards.
   glGenBuffersARB(1, &vertexBufferId);
   glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBufferId);
@@ -155,8 +157,13 @@ std::pair<int, int> VBOSet::build() {
 }
 
 void VBOSet::draw() {
+  if (vbos.empty())
+    return;
+  bool isColourOpaque = isOpaqueBlendingSkipped && isCurrentColourOpaque();
+  OpaqueDrawing opaqueDrawing;
   for (std::vector<VBO *>::iterator it = vbos.begin(); it != vbos.end(); ++it) {
     ASSERT((*it) != NULL);
+    opaqueDrawing.set(isColourOpaque && (*it)->isTextureOpaque);
     (*it)->draw();
   }
 }

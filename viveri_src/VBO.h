@@ -41,6 +41,8 @@ class VBO {
   int nbVertices = 0;
   int textureId = 0;
   bool isQuads = false;
+  // The texture has no alpha channel (taken at creation).
+  bool isTextureOpaque = false;
 };
 
 // Geometry collected for one texture: quads (4 corners each) and triangles
@@ -74,6 +76,9 @@ class VBOSet {
   // Ordinary groups in ascending texture id, then overlay groups; per group
   // the quad VBO before the triangle VBO. Returns (VBO count, vertex total).
   std::pair<int, int> build();
+  // Groups of opaque textures in an opaque colour are drawn without
+  // blending and the alpha test (the same picture) unless
+  // isOpaqueBlendingSkipped is cleared.
   void draw();
 
   std::map<int, TextureGeometry> geometryByTexture;

@@ -17,6 +17,9 @@ Skybox::Skybox(Float3 size) : size(size) {
     faces[i] = spriteManager->createSprite(skyboxFileNames[i], 1);
     faceTextures[i] = faces[i]->images[0]->getTexture();
   }
+  isOpaque = true;
+  for (unsigned int texture : faceTextures)
+    isOpaque = isOpaque && isTextureOpaque(texture);
 }
 
 Skybox::~Skybox() {
@@ -33,6 +36,9 @@ void Skybox::draw() {
   glLoadMatrixf(scene3D->viewMatrix);
   const Float3 &eye = scene3D->camera->position;
   glTranslatef(eye.x(), eye.y(), eye.z());
+  // Opaque pictures in white cover the whole screen without blending.
+  OpaqueDrawing opaqueDrawing;
+  opaqueDrawing.set(isOpaque && isOpaqueBlendingSkipped && isCurrentColourOpaque());
   // Seen from inside: bottom, top, -z, +z, +x, -x.
   scene3D->drawBox(size, Float3(1, 1, 1), faceTextures, true);
   glPopMatrix();

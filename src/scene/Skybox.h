@@ -20,6 +20,8 @@ class Skybox {
   // bottom, top, left, right, front, back
   Sprite *faces[6];
   unsigned int faceTextures[6];
+  // No picture has an alpha channel: the box is drawn without blending.
+  bool isOpaque;
   Float3 size;
 };
 

@@ -31,6 +31,8 @@
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
 
+bool isReferenceDrawingUsed = false;
+
 namespace {
 
 const float fogShortening = 400.f;
@@ -149,6 +151,7 @@ void World::draw() {
   glDisable(GL_FOG);
   if (isHidden)
     return;
+  isOpaqueBlendingSkipped = !isReferenceDrawingUsed;
 
   float side = scene3D->farPlane - 1.f;
   skybox->size = Float3(side, side, side);

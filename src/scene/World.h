@@ -62,3 +62,8 @@ class World : public Object3D {
   unsigned char fogColor[4];
   float viewDistance;
 };
+
+// Draws the frame as it was drawn before the drawing was sped up (the sky
+// first, everything else over it): the picture tests and the flight
+// benchmark draw the same frames both ways and compare. Off in the game.
+extern bool isReferenceDrawingUsed;

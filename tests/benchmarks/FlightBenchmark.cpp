@@ -1,12 +1,16 @@
-// The game's frame work while the camera flies a fixed path over the world:
-// the real Game (device, script "world.lua", world, drawing) runs in a
-// throw-away copy of the game folder whose "world.dat" is the game's own or
-// the one given, with the frame budget's sleep off. Each flight starts with
-// no region geometry built; the old drawing path (every region of the view
-// cube drawn) and the culled one fly the same frames in one run. Prints the
-// start-up time, then per path the frame work time (from the end of one
-// frame's pacing sleep to the next: input, update, script, drawing, buffer
-// swap) and what was drawn and built per frame. Not part of the unit tests.
+// The game's frame work along two fixed camera paths: the real Game (device,
+// script "world.lua", world, drawing) runs in a throw-away copy of the game
+// folder whose "world.dat" is the game's own or the one given, with the frame
+// budget's sleep off. The flight goes round an ellipse over the world, the
+// camera looking along it; the ground path stands where the game starts, the
+// game's own camera (pitch -15, distance 35) turning a full circle. Each path
+// is drawn with today's drawing and with the reference drawing (the one
+// before the speed-up), alternating in short blocks of frames so that the
+// machine's other work weighs on both alike. Prints the start-up time, then
+// per path and drawing the frame work time (from the end of one frame's
+// pacing sleep to the next: input, update, script, drawing, buffer swap), the
+// CPU time and what was drawn and built per frame, and the old / new ratios.
+// Not part of the unit tests.
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <time.h>
@@ -20,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -33,7 +38,6 @@
 #include "Player.h"
 #include "Scene3D.h"
 #include "ScriptBudget.h"
-#include "ViewFrustum.h"
 #include "World.h"
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
@@ -51,19 +55,27 @@ struct Options {
   std::string gameDir = CUBEWORLD_GAME_DIR;
   std::string worldFile;  // empty: the game folder's "world.dat"
   std::string landscapeFile;  // not empty: make a landscape world there and stop
-  bool isOldPathMeasured = true;
-  bool isNewPathMeasured = true;
+  bool isFlightMeasured = true;
+  bool isGroundMeasured = true;
+  bool isOldDrawingMeasured = true;
+  bool isNewDrawingMeasured = true;
+  int blockFrames = 10;  // frames of one drawing before the other takes over
   bool isStartupOnly = false;
   bool isScriptTimed = true;  // --script-time-limit off: the script's clock unread
+  bool isMultisampleKept = false;  // the window multisampled on a software renderer too
 };
 
 void usage() {
   std::puts(
       "flight_benchmark [--size WxH] [--view-distance D] [--frames N] [--warm-up N]\n"
-      "                 [--game DIR] [--world FILE] [--path old|new|both] [--startup-only]\n"
+      "                 [--game DIR] [--world FILE] [--path flight|ground|both]\n"
+      "                 [--drawing old|new|both] [--block N] [--multisample] [--startup-only]\n"
       "                 [--make-landscape FILE] [--script-time-limit on|off]\n"
-      "  --path old: every region of the view cube drawn (culling off); new: culled;\n"
-      "  both (default): old, then new, on the same frames.\n"
+      "  --path: the flight over the world, the camera turning where the game starts,\n"
+      "  or both (default).\n"
+      "  --drawing old: the reference drawing (sky first); new: today's; both (default):\n"
+      "  the same frames both ways, alternating every --block frames (default 10).\n"
+      "  --multisample: the window multisampled even on a software renderer.\n"
       "  --make-landscape: the editor's 8 x 8-region height-map landscape, with its\n"
       "  static shadows, saved to FILE from the game folder's default world.\n"
       "  --script-time-limit off: the script runs without its time limit (no clock\n"
@@ -77,6 +89,10 @@ bool parseOptions(int argc, char **argv, Options &options) {
     std::string value = hasValue ? argv[i + 1] : "";
     if (arg == "--startup-only") {
       options.isStartupOnly = true;
+      continue;
+    }
+    if (arg == "--multisample") {
+      options.isMultisampleKept = true;
       continue;
     }
     if (!hasValue)
@@ -107,9 +123,18 @@ bool parseOptions(int argc, char **argv, Options &options) {
         return false;
       options.isScriptTimed = value == "on";
     } else if (arg == "--path") {
-      options.isOldPathMeasured = value == "old" || value == "both";
-      options.isNewPathMeasured = value == "new" || value == "both";
-      if (!options.isOldPathMeasured && !options.isNewPathMeasured)
+      options.isFlightMeasured = value == "flight" || value == "both";
+      options.isGroundMeasured = value == "ground" || value == "both";
+      if (!options.isFlightMeasured && !options.isGroundMeasured)
+        return false;
+    } else if (arg == "--drawing") {
+      options.isOldDrawingMeasured = value == "old" || value == "both";
+      options.isNewDrawingMeasured = value == "new" || value == "both";
+      if (!options.isOldDrawingMeasured && !options.isNewDrawingMeasured)
+        return false;
+    } else if (arg == "--block") {
+      options.blockFrames = std::atoi(value.c_str());
+      if (options.blockFrames < 2)
         return false;
     } else {
       return false;
@@ -191,7 +216,7 @@ WorldExtent measureWorld() {
 
 // Frame k of n: the player flies an ellipse over the middle of the world,
 // 20 units above its highest cube, and the camera looks along the flight.
-void placeOnPath(World *world, const WorldExtent &extent, int k, int n) {
+void placeOnFlight(World *world, const WorldExtent &extent, int k, int n) {
   const float pi = 3.14159265f;
   float angle = 2.f * pi * static_cast<float>(k) / static_cast<float>(n);
   float cx = (extent.low.x() + extent.high.x()) / 2, cz = (extent.low.z() + extent.high.z()) / 2;
@@ -203,14 +228,36 @@ void placeOnPath(World *world, const WorldExtent &extent, int k, int n) {
   scene3D->camera->setHeading(std::atan2(-dx, -dz) / pi * 180.f);
 }
 
+// The game's own camera ("world.lua" sets it at start).
+const float gameCameraPitch = -15.f;
+const float gameCameraDistance = 35.f;
+
+// Frame k of n: the player stands where the game put it, the game's camera
+// turned by a full circle over the n frames.
+void placeOnGround(World *world, const Float3 &start, int k, int n) {
+  world->player->setPosition(start);
+  world->player->cameraDistance = gameCameraDistance;
+  scene3D->camera->setPitch(gameCameraPitch);
+  scene3D->camera->setHeading(360.f * static_cast<float>(k) / static_cast<float>(n));
+}
+
 double percentile(std::vector<double> sorted, double p) {
+  if (sorted.empty())
+    return 0.0;
   std::sort(sorted.begin(), sorted.end());
   size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
   return sorted[std::max<size_t>(rank, 1) - 1];
 }
 
-struct FlightFigures {
-  // The first warm-up frame, which builds the geometry of the view.
+std::string loadAverage() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+struct PathFigures {
+  // The first frame after all geometry was dropped, which builds the view.
   double firstFrameMs = 0, firstFrameCpuMs = 0;
   int64_t firstFrameBuilds = 0;
   std::vector<double> workMs, threadCpuMs, processCpuMs;
@@ -218,40 +265,49 @@ struct FlightFigures {
   int64_t maxBuilds = 0;
 };
 
-FlightFigures fly(Game &game, const Options &options, const WorldExtent &extent) {
+// Where frame k of n puts the player and the camera.
+using Placement = std::function<void(int k, int n)>;
+
+// Times the first frame after all geometry was dropped (its CPU time is the
+// main thread's, where the geometry is built), then settles the view.
+void timeFirstFrame(Game &game, const Options &options, const Placement &place,
+                    PathFigures &figures) {
   worldIndexator->dropAllGeometry();
-  FlightFigures figures;
-  for (int k = 0; k < options.nbWarmUpFrames; ++k) {
-    placeOnPath(game.world, extent, 0, options.nbFrames);
-    // The first frame after the geometry was dropped builds what it draws;
-    // it is timed without the rendering of the frame before, and its CPU
-    // time is the main thread's, where the geometry is built.
-    if (k == 0)
-      glFinish();
-    int64_t builds = WorldRegion::nbGeometryBuilds;
-    double start = steadyMs(), threadStart = clockMs(CLOCK_THREAD_CPUTIME_ID);
+  place(0, options.nbFrames);
+  // Without the rendering of the frame before.
+  glFinish();
+  int64_t builds = WorldRegion::nbGeometryBuilds;
+  double start = steadyMs(), threadStart = clockMs(CLOCK_THREAD_CPUTIME_ID);
+  game.frame();
+  figures.firstFrameMs = steadyMs() - start;
+  figures.firstFrameCpuMs = clockMs(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+  figures.firstFrameBuilds = WorldRegion::nbGeometryBuilds - builds;
+  for (int k = 1; k < options.nbWarmUpFrames; ++k) {
+    place(0, options.nbFrames);
     game.frame();
-    if (k == 0) {
-      figures.firstFrameMs = steadyMs() - start;
-      figures.firstFrameCpuMs = clockMs(CLOCK_THREAD_CPUTIME_ID) - threadStart;
-      figures.firstFrameBuilds = WorldRegion::nbGeometryBuilds - builds;
-    }
   }
+}
+
+// Frames first .. first + count - 1 of the path with one drawing. The first
+// frame is not timed: its buffer swap still renders the frame before it,
+// which may have been drawn the other way.
+void flyBlock(Game &game, const Options &options, const Placement &place, int first, int count,
+              PathFigures &figures) {
+  place(first, options.nbFrames);
+  game.frame();
   int64_t builds = WorldRegion::nbGeometryBuilds;
   double start = steadyMs(), threadStart = clockMs(CLOCK_THREAD_CPUTIME_ID),
          processStart = clockMs(CLOCK_PROCESS_CPUTIME_ID);
-  for (int k = 0; k < options.nbFrames; ++k) {
-    placeOnPath(game.world, extent, k, options.nbFrames);
+  for (int k = first; k < first + count; ++k) {
+    place(k, options.nbFrames);
     game.frame();
     // The frame's work ends where the next frame's pacing sleep would end:
     // the work between two frame starts, the swap included.
     double end = steadyMs(), threadEnd = clockMs(CLOCK_THREAD_CPUTIME_ID),
            processEnd = clockMs(CLOCK_PROCESS_CPUTIME_ID);
-    if (k > 0) {
-      figures.workMs.push_back(end - start);
-      figures.threadCpuMs.push_back(threadEnd - threadStart);
-      figures.processCpuMs.push_back(processEnd - processStart);
-    }
+    figures.workMs.push_back(end - start);
+    figures.threadCpuMs.push_back(threadEnd - threadStart);
+    figures.processCpuMs.push_back(processEnd - processStart);
     start = end, threadStart = threadEnd, processStart = processEnd;
     figures.regionsDrawn += worldIndexator->nbRegionsDrawn;
     figures.quadsDrawn += static_cast<double>(worldIndexator->nbQuadsDrawn);
@@ -260,27 +316,90 @@ FlightFigures fly(Game &game, const Options &options, const WorldExtent &extent)
     figures.builds += static_cast<double>(built);
     figures.maxBuilds = std::max(figures.maxBuilds, built);
   }
-  double n = options.nbFrames;
-  figures.regionsDrawn /= n;
-  figures.quadsDrawn /= n;
-  figures.builds /= n;
-  return figures;
 }
 
-void printFigures(const char *name, const FlightFigures &f) {
-  std::printf("%s: frame work ms median %.2f  p95 %.2f  p99 %.2f  max %.2f\n", name,
+// The whole path with the drawings asked for: block by block, each block
+// drawn one way then the other (which goes first alternates too).
+void flyPath(Game &game, const Options &options, const Placement &place, PathFigures &old,
+             PathFigures &today) {
+  if (options.isOldDrawingMeasured) {
+    isReferenceDrawingUsed = true;
+    timeFirstFrame(game, options, place, old);
+  }
+  if (options.isNewDrawingMeasured) {
+    isReferenceDrawingUsed = false;
+    timeFirstFrame(game, options, place, today);
+  }
+  int blockIndex = 0;
+  for (int first = 0; first < options.nbFrames; first += options.blockFrames, ++blockIndex) {
+    int count = std::min(options.blockFrames, options.nbFrames - first);
+    for (int turn = 0; turn < 2; ++turn) {
+      bool isOld = (turn == 0) == (blockIndex % 2 == 0);
+      if (isOld ? !options.isOldDrawingMeasured : !options.isNewDrawingMeasured)
+        continue;
+      isReferenceDrawingUsed = isOld;
+      flyBlock(game, options, place, first, count, isOld ? old : today);
+    }
+  }
+  isReferenceDrawingUsed = false;
+  for (PathFigures *f : {&old, &today}) {
+    double n = std::max<double>(1.0, static_cast<double>(f->workMs.size()));
+    f->regionsDrawn /= n;
+    f->quadsDrawn /= n;
+    f->builds /= n;
+  }
+}
+
+void printFigures(const std::string &name, const PathFigures &f) {
+  const char *n = name.c_str();
+  std::printf("%s: frame work ms median %.2f  p95 %.2f  p99 %.2f  max %.2f\n", n,
               percentile(f.workMs, 50), percentile(f.workMs, 95), percentile(f.workMs, 99),
               percentile(f.workMs, 100));
   std::printf("%s: CPU ms per frame, main thread median %.2f p99 %.2f; whole process median "
               "%.2f p99 %.2f\n",
-              name, percentile(f.threadCpuMs, 50), percentile(f.threadCpuMs, 99),
+              n, percentile(f.threadCpuMs, 50), percentile(f.threadCpuMs, 99),
               percentile(f.processCpuMs, 50), percentile(f.processCpuMs, 99));
   std::printf("%s: per frame %.1f regions drawn, %.0f quads drawn, %.3f region geometry builds "
               "(at most %lld in one frame)\n",
-              name, f.regionsDrawn, f.quadsDrawn, f.builds, static_cast<long long>(f.maxBuilds));
+              n, f.regionsDrawn, f.quadsDrawn, f.builds, static_cast<long long>(f.maxBuilds));
   std::printf("%s: first frame from no geometry %.1f ms, main thread CPU %.1f ms, %lld region "
               "geometry builds\n",
-              name, f.firstFrameMs, f.firstFrameCpuMs, static_cast<long long>(f.firstFrameBuilds));
+              n, f.firstFrameMs, f.firstFrameCpuMs, static_cast<long long>(f.firstFrameBuilds));
+}
+
+void printRatios(const std::string &path, const PathFigures &old, const PathFigures &today) {
+  auto ratio = [](const std::vector<double> &a, const std::vector<double> &b, double p) {
+    return percentile(a, p) / percentile(b, p);
+  };
+  std::printf("%s old / new: median %.2f x, p95 %.2f x, p99 %.2f x; CPU median main thread "
+              "%.2f x, whole process %.2f x\n",
+              path.c_str(), ratio(old.workMs, today.workMs, 50), ratio(old.workMs, today.workMs, 95),
+              ratio(old.workMs, today.workMs, 99), ratio(old.threadCpuMs, today.threadCpuMs, 50),
+              ratio(old.processCpuMs, today.processCpuMs, 50));
+}
+
+void measurePath(Game &game, const Options &options, const std::string &path,
+                 const Placement &place) {
+  PathFigures old, today;
+  std::string loadBefore = loadAverage();
+  flyPath(game, options, place, old, today);
+  std::printf("================ %s: load average before %s, after %s\n", path.c_str(),
+              loadBefore.c_str(), loadAverage().c_str());
+  if (options.isOldDrawingMeasured)
+    printFigures(path + " old", old);
+  if (options.isNewDrawingMeasured)
+    printFigures(path + " new", today);
+  if (options.isOldDrawingMeasured && options.isNewDrawingMeasured)
+    printRatios(path, old, today);
+  std::fflush(stdout);
+}
+
+// In walk mode the player falls from where the game put it; it stands once
+// on the ground (at most 300 frames).
+Float3 landPlayer(Game &game) {
+  for (int k = 0; k < 300 && !game.world->player->isOnGround; ++k)
+    game.frame();
+  return game.world->player->getPosition();
 }
 
 // The editor's F2 + "g" at the cursor's start place, then F2 + "h", saved.
@@ -313,6 +432,7 @@ int main(int argc, char **argv) {
   fs::current_path(folder);
   if (!options.isScriptTimed)
     scriptLimits.callbackMicroseconds = 0;
+  isSoftwareMultisamplingKept = options.isMultisampleKept;
   {
     Game game(argv[0], false);
     // The first frame draws the title picture; it is shown by the next
@@ -339,42 +459,32 @@ int main(int argc, char **argv) {
     if (options.viewDistance > 0.f)
       game.world->viewDistance = options.viewDistance;
     // Past the title (the space bar held for one frame), then the player
-    // stays where the path puts it.
+    // lands where the game starts and stays where the paths put it.
     keyboardManager->isKeyDown[static_cast<int>(' ')] = 1;
     game.frame();
     keyboardManager->isKeyDown[static_cast<int>(' ')] = 0;
+    Float3 start = landPlayer(game);
     game.world->player->setMvtType(MVT_TYPE_NONE);
     game.frame();
     WorldExtent extent = measureWorld();
-    std::printf("Flight: %d frames at %d x %d, view distance %.0f, world from (%.0f, %.0f, %.0f) to "
-                "(%.0f, %.0f, %.0f)\n",
+    std::printf("Paths: %d frames each at %d x %d, view distance %.0f, blocks of %d frames; world "
+                "from (%.0f, %.0f, %.0f) to (%.0f, %.0f, %.0f); ground at (%.1f, %.1f, %.1f)\n",
                 options.nbFrames, windowSize.x(), windowSize.y(), game.world->viewDistance,
-                extent.low.x(), extent.low.y(), extent.low.z(), extent.high.x(), extent.high.y(),
-                extent.high.z());
+                options.blockFrames, extent.low.x(), extent.low.y(), extent.low.z(),
+                extent.high.x(), extent.high.y(), extent.high.z(), start.x(), start.y(),
+                start.z());
 
     GLint nbSamples = 0;
     glGetIntegerv(GL_SAMPLES, &nbSamples);
     std::printf("Renderer: %s, %d samples per pixel\n",
                 reinterpret_cast<const char *>(glGetString(GL_RENDERER)), nbSamples);
-    FlightFigures before, after;
-    if (options.isOldPathMeasured) {
-      isViewFrustumCullingEnabled = false;
-      before = fly(game, options, extent);
-    }
-    if (options.isNewPathMeasured) {
-      isViewFrustumCullingEnabled = true;
-      after = fly(game, options, extent);
-    }
-    std::printf("================ Flight benchmark\n");
-    if (options.isOldPathMeasured)
-      printFigures("old (no culling)", before);
-    if (options.isNewPathMeasured)
-      printFigures("new", after);
-    if (options.isOldPathMeasured && options.isNewPathMeasured)
-      std::printf("old / new: median %.2f x, p99 %.2f x\n",
-                  percentile(before.workMs, 50) / percentile(after.workMs, 50),
-                  percentile(before.workMs, 99) / percentile(after.workMs, 99));
-    std::fflush(stdout);
+    World *world = game.world;
+    if (options.isGroundMeasured)
+      measurePath(game, options, "ground",
+                  [&](int k, int n) { placeOnGround(world, start, k, n); });
+    if (options.isFlightMeasured)
+      measurePath(game, options, "flight",
+                  [&](int k, int n) { placeOnFlight(world, extent, k, n); });
     game.isRunning = false;
   }
   fs::current_path("/");

@@ -21,6 +21,24 @@ TEST(DeviceManagerTest, FrameBudget) {
     EXPECT_EQ(frameSleepMs(c.elapsedUs), c.sleepMs) << c.elapsedUs;
 }
 
+TEST(DeviceManagerTest, WindowMultisampledUnlessTheRendererIsSoftware) {
+  const unsigned int full = GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH | GLUT_MULTISAMPLE;
+  const struct {
+    bool isSoftwareRenderer;
+    bool isKept;
+    unsigned int mode;
+  } cases[] = {{false, false, full},
+               {false, true, full},
+               {true, false, full & ~static_cast<unsigned int>(GLUT_MULTISAMPLE)},
+               {true, true, full}};
+  for (const auto &c : cases) {
+    isSoftwareMultisamplingKept = c.isKept;
+    EXPECT_EQ(windowDisplayMode(c.isSoftwareRenderer), c.mode)
+        << "software " << c.isSoftwareRenderer << ", kept " << c.isKept;
+  }
+  isSoftwareMultisamplingKept = false;
+}
+
 TEST(DeviceManagerTest, PeriodClamp) {
   const struct {
     int64_t periodUs, reportedUs;

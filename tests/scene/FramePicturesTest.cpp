@@ -1,0 +1,285 @@
+// The game's frames drawn with today's drawing and with the reference
+// drawing (the sky first, every group blended) come out the same, pixel for
+// pixel: the real Game with the default island, its script and a frozen
+// clock, at several camera placements, in editor mode, with the menus open,
+// and with a box of translucent cubes standing against the sky and the sea.
+#include <GL/glew.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Camera.h"
+#include "DeviceManager.h"
+#include "Game.h"
+#include "KeyboardManager.h"
+#include "Player.h"
+#include "PlayerMotion.h"
+#include "Scene3D.h"
+#include "World.h"
+#include "scene/FrozenClock.h"
+#include "world/WorldTestFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One frame period of the frozen clock: 20 ms.
+const int64_t framePeriodUs = 20000;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+};
+
+Picture readBackBuffer() {
+  Picture picture;
+  picture.width = windowSize.x();
+  picture.height = windowSize.y();
+  picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+  glFinish();
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, picture.width, picture.height, GL_RGB, GL_UNSIGNED_BYTE, picture.rgb.data());
+  return picture;
+}
+
+// Pixels that differ, and where the first one is (x, y from the bottom).
+struct Difference {
+  int nbPixels = 0;
+  int firstX = -1, firstY = -1;
+};
+
+Difference compare(const Picture &a, const Picture &b) {
+  Difference d;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      size_t at = (static_cast<size_t>(y) * a.width + x) * 3;
+      if (a.rgb[at] == b.rgb[at] && a.rgb[at + 1] == b.rgb[at + 1] && a.rgb[at + 2] == b.rgb[at + 2])
+        continue;
+      if (d.nbPixels++ == 0) {
+        d.firstX = x;
+        d.firstY = y;
+      }
+    }
+  return d;
+}
+
+// How many of the 4096 colours of 4 bits per channel the picture shows: a
+// real scene shows dozens, a blank screen one.
+int colourVariety(const Picture &p) {
+  std::vector<bool> seen(4096, false);
+  int count = 0;
+  for (size_t at = 0; at + 2 < p.rgb.size(); at += 3) {
+    int key = (p.rgb[at] >> 4) << 8 | (p.rgb[at + 1] >> 4) << 4 | p.rgb[at + 2] >> 4;
+    if (!seen[key]) {
+      seen[key] = true;
+      ++count;
+    }
+  }
+  return count;
+}
+
+// A folder of links to the game folder's entries, with copies of the cube
+// picture folders holding one more, translucent, picture ("glass.png"), and
+// a copy of "world.dat": whatever the game writes stays here.
+std::string makeGameFolder() {
+  char pattern[] = "/tmp/frame_pictures_XXXXXX";
+  fs::path folder = mkdtemp(pattern);
+  for (const fs::directory_entry &entry : fs::directory_iterator(GAME_DATA_DIR)) {
+    std::string name = entry.path().filename().string();
+    if (name == "world.dat") {
+      fs::copy_file(entry.path(), folder / name);
+    } else if (name == "cube_textures" || name == "cube_shadowed_textures") {
+      fs::create_directory(folder / name);
+      for (const fs::directory_entry &picture : fs::directory_iterator(entry.path()))
+        fs::create_symlink(picture.path(), folder / name / picture.path().filename());
+    } else {
+      fs::create_symlink(entry.path(), folder / name);
+    }
+  }
+  return folder.string();
+}
+
+// Writes the picture to dir/name.ppm when FRAME_PICTURES_DIR names a folder,
+// for looking at what was compared.
+void keepPicture(const std::string &name, const Picture &p) {
+  const char *dir = std::getenv("FRAME_PICTURES_DIR");
+  if (dir == nullptr)
+    return;
+  std::string fileName = std::string(dir) + "/" + name + ".ppm";
+  for (char &c : fileName)
+    if (c == ' ' || c == ',')
+      c = '_';
+  FILE *file = std::fopen(fileName.c_str(), "wb");
+  if (file == nullptr)
+    return;
+  std::fprintf(file, "P6\n%d %d\n255\n", p.width, p.height);
+  for (int y = p.height - 1; y >= 0; --y)
+    std::fwrite(p.rgb.data() + static_cast<size_t>(y) * p.width * 3, 1,
+                static_cast<size_t>(p.width) * 3, file);
+  std::fclose(file);
+}
+
+class FramePicturesTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    previousFolder = fs::current_path().string();
+    folder = makeGameFolder();
+    fs::current_path(folder);
+    writeTestPng("cube_textures/glass.png", 120, 200, 255, 128);
+    writeTestPng("cube_shadowed_textures/glass.png", 60, 100, 128, 128);
+    // The window a hardware renderer gets: every sample of every pixel is
+    // compared through the resolved picture.
+    isSoftwareMultisamplingKept = true;
+    testing::internal::CaptureStdout();
+    game = new Game("frame_picture_tests", false);
+    nextFrame();
+    // Past the title: the space bar held for one frame.
+    keyboardManager->isKeyDown[static_cast<int>(' ')] = 1;
+    nextFrame();
+    keyboardManager->isKeyDown[static_cast<int>(' ')] = 0;
+    for (int k = 0; k < 300 && !game->world->player->isOnGround; ++k)
+      nextFrame();
+    start = game->world->player->getPosition();
+    game->world->player->setMvtType(MVT_TYPE_NONE);
+    testing::internal::GetCapturedStdout();
+  }
+
+  static void TearDownTestSuite() {
+    testing::internal::CaptureStdout();
+    game->isRunning = false;
+    delete game;
+    game = nullptr;
+    testing::internal::GetCapturedStdout();
+    fs::current_path(previousFolder);
+    fs::remove_all(folder);
+  }
+
+  void TearDown() override {
+    isReferenceDrawingUsed = false;
+    game->world->isEditorMode = false;
+    game->world->editor.isBoxStarted = false;
+    game->isMainMenuShown = false;
+    game->isOptionsMenuShown = false;
+  }
+
+  static void nextFrame() {
+    frozenMicroseconds += framePeriodUs;
+    game->frame();
+  }
+
+  // The player at position, the game's camera at pitch and heading.
+  static void place(const Float3 &position, float pitch, float heading, float distance) {
+    game->world->player->setPosition(position);
+    game->world->player->cameraDistance = distance;
+    scene3D->camera->setPitch(pitch);
+    scene3D->camera->setHeading(heading);
+  }
+
+  static Picture drawFrame(bool isReference) {
+    isReferenceDrawingUsed = isReference;
+    // The clock stands still between the drawings of one frame.
+    game->frame();
+    return readBackBuffer();
+  }
+
+  // One settling frame (coins taken, regions built), then the reference,
+  // today's drawing, and the reference again: the scene must hold still for
+  // the comparison to mean something.
+  void expectSamePicture(const std::string &name) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStdout();
+    nextFrame();
+    nextFrame();
+    Picture reference = drawFrame(true);
+    Picture today = drawFrame(false);
+    Picture again = drawFrame(true);
+    testing::internal::GetCapturedStdout();
+    keepPicture(name, today);
+    ASSERT_EQ(compare(reference, again).nbPixels, 0) << "the scene moved between two frames";
+    EXPECT_GT(colourVariety(reference), 20) << "hardly anything was drawn";
+    Difference d = compare(reference, today);
+    EXPECT_EQ(d.nbPixels, 0) << "first at (" << d.firstX << ", " << d.firstY << ")";
+  }
+
+  static Game *game;
+  static Float3 start;
+  static std::string folder;
+  static std::string previousFolder;
+};
+
+Game *FramePicturesTest::game = nullptr;
+Float3 FramePicturesTest::start;
+std::string FramePicturesTest::folder;
+std::string FramePicturesTest::previousFolder;
+
+TEST_F(FramePicturesTest, GroundCameraTurningWhereTheGameStarts) {
+  for (float heading : {0.f, 90.f, 200.f, 300.f}) {
+    place(start, -15.f, heading, 35.f);
+    expectSamePicture("heading " + std::to_string(heading));
+  }
+}
+
+TEST_F(FramePicturesTest, FlightOverTheIsland) {
+  place(start + Float3(150.f, 240.f, -200.f), -25.f, 135.f, 35.f);
+  expectSamePicture("high");
+  place(start + Float3(-400.f, 60.f, 300.f), -5.f, 20.f, 35.f);
+  expectSamePicture("low, toward the sky");
+}
+
+TEST_F(FramePicturesTest, UnderWater) {
+  // Out at sea, the camera below the surface, which moves between -8 and -2.
+  place(Float3(start.x() + 900.f, -40.f, start.z() + 900.f), 10.f, 45.f, 10.f);
+  expectSamePicture("looking up at the surface");
+}
+
+TEST_F(FramePicturesTest, EditorCursorAndBoxPreview) {
+  place(start, -15.f, 0.f, 35.f);
+  World &world = *game->world;
+  world.isEditorMode = true;
+  world.editor.cursor = Int3(static_cast<int>(start.x() / 10.f) + 2, 1,
+                             static_cast<int>(start.z() / 10.f) + 2);
+  world.editor.boxStart = world.editor.cursor + Int3(-4, 3, -2);
+  world.editor.isBoxStarted = true;
+  expectSamePicture("editor");
+}
+
+TEST_F(FramePicturesTest, MenusOpenOverTheWorld) {
+  place(start, -15.f, 45.f, 35.f);
+  game->isMainMenuShown = true;
+  expectSamePicture("main menu");
+  game->isMainMenuShown = false;
+  game->isOptionsMenuShown = true;
+  expectSamePicture("options menu");
+}
+
+TEST_F(FramePicturesTest, TranslucentCubesAgainstTheSkyAndTheSea) {
+  testing::internal::CaptureStdout();
+  IndexedWorld &indexedWorld = game->world->indexedWorld;
+  const std::string glass[6] = {"glass.png", "glass.png", "glass.png",
+                                "glass.png", "glass.png", "glass.png"};
+  int glassType = indexedWorld.addCubeType(glass, false, false, false, true);
+  // A tall pillar beside the start, seen against the sky, and a slab by
+  // the shore, each within one region.
+  bool isPillarAdded =
+      indexedWorld.addCubeZone(Float3(20, 120, 20), start + Float3(30, 60, -30), glassType);
+  bool isSlabAdded =
+      indexedWorld.addCubeZone(Float3(60, 10, 60), start + Float3(40, -5, -120), glassType);
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(isPillarAdded);
+  ASSERT_TRUE(isSlabAdded);
+  place(start, -5.f, 20.f, 35.f);
+  expectSamePicture("pillar against the sky");
+  place(start, -30.f, 0.f, 45.f);
+  expectSamePicture("slab over the sea");
+}
+
+}  // namespace
