@@ -12,11 +12,9 @@
 #include "BasicVector.h"
 #include "Colour.h"
 #include "CubeTypeDialog.h"
-#include "EditText.h"
 #include "Editor3DWorldGeneration.h"
 #include "EditorMenuTree.h"
 
-class EditorMenu;
 class Font;
 class IndexedWorld;
 struct MouseEvent;
@@ -24,8 +22,6 @@ struct MouseEvent;
 class Editor3D {
  public:
   Editor3D(Font *font, IndexedWorld *indexedWorld);
-  // Releases the menus still open.
-  ~Editor3D();
   Editor3D(const Editor3D &) = delete;
   Editor3D &operator=(const Editor3D &) = delete;
 
@@ -89,21 +85,18 @@ class Editor3D {
   // type is removed unless cubes of the world use it.
   void selectBeforeLastCubeType(bool isRemovingLast);
 
-  // The cube type dialog: its step (0 closed, 1 to 6 the face texture names,
-  // 7 to 9 the options, 10 the collision flag), whether it modifies the
-  // current type, and the answers, kept from one dialog to the next.
-  int dialogStep;
-  bool isDialogModify = false;
-  std::string dialogTextures[6];
-  // stretchTexture, divideTextureCoordinates, randomTextureCoordinates.
-  bool dialogOptions[3] = {false, false, false};
-  bool dialogCollidable = false;
-  EditText textField;
+  // Opens the cube type dialog for a new type or to change the current one
+  // (only while it is closed; modify only when a type exists).
+  void openDialog(bool isModify);
+  // Makes a cube type current when it exists.
+  void selectCubeType(int type);
+  // "world.dat" written.
+  void saveWorldFile();
+  IndexedWorld &getIndexedWorld() const { return *indexedWorld; }
+
+  // The cube type dialog, with its step and answers.
   CubeTypeDialog dialog;
-  // Menus on screen in opening order (the oldest gets the clicks first and
-  // is drawn first); owned.
-  std::vector<EditorMenu *> openMenus;
-  // The menus' titles, entries and actions.
+  // The menus on screen, their titles, entries and actions.
   EditorMenuTree menuTree;
   // Cube coordinates of the cursor (a grid corner).
   Int3 cursor;
@@ -146,9 +139,6 @@ class Editor3D {
   void drawStatusLines(Font *font, int nbObjectTypes);
   // The red markers and the box between two corners.
   void drawCorners(const Int3 &moving, const Int3 *anchor) const;
-
-  friend class CubeTypeDialog;
-  friend class EditorMenuTree;
 
   Font *font;
   IndexedWorld *indexedWorld;

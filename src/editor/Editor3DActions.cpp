@@ -102,6 +102,19 @@ void Editor3D::loadWorldFile() {
   currentCubeType = 0;
 }
 
+void Editor3D::saveWorldFile() {
+  indexedWorld->saveWorld();
+}
+
+void Editor3D::openDialog(bool isModify) {
+  dialog.open(isModify, indexedWorld->getNbCubeType());
+}
+
+void Editor3D::selectCubeType(int type) {
+  if (type >= 0 && type < indexedWorld->getNbCubeType())
+    currentCubeType = type;
+}
+
 void Editor3D::stepCubeType(int delta) {
   int nbTypes = indexedWorld->getNbCubeType();
   if (delta > 0 && currentCubeType < nbTypes - 1)

@@ -43,6 +43,6 @@ void Editor3D::onMouse(const MouseEvent &event, int nbObjectTypes) {
     scene3D->mouseLook(Int2(event.x, event.y), isMouseButtonDown[0]);
   // The "Menu" button opens one more root menu each time.
   if (EditorMenuTree::isOnMenuButton(event))
-    menuTree.openRootMenu();
-  menuTree.handleMenus(event, nbObjectTypes);
+    menuTree.openRootMenu(*this);
+  menuTree.handleMenus(*this, event, nbObjectTypes);
 }

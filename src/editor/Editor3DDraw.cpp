@@ -74,8 +74,8 @@ void Editor3D::draw2D(Font *font, int nbObjectTypes) {
   // The menus first; the colour is the caller's again at the end.
   Colour previous = deviceManager->getCurrentColour();
   menuTree.draw(font);
-  if (dialogStep > 0)
-    dialog.draw(font);
+  if (dialog.isOpen())
+    dialog.draw(font, textColor);
   else
     drawStatusLines(font, nbObjectTypes);
   glColor4ub(previous.r, previous.g, previous.b, previous.a);

@@ -22,9 +22,9 @@ bool isDown(int code) {
 }  // namespace
 
 void Editor3D::onKey(char key, int nbObjectTypes) {
-  if (dialogStep > 0) {
+  if (dialog.isOpen()) {
     // The cube type dialog takes every key while it is open.
-    dialog.onKey(key);
+    dialog.onKey(key, *indexedWorld, currentCubeType);
     return;
   }
   int code = static_cast<unsigned char>(key);
@@ -69,13 +69,13 @@ bool Editor3D::onCommandKey(int key, int nbObjectTypes) {
     case 'q':
       if (!isDown(keyCodeF3))
         return false;
-      dialog.open(key == 'm');
+      openDialog(key == 'm');
       return true;
     case 'r':
       selectBeforeLastCubeType(isDown(keyCodeF3));
       return true;
     case 's':
-      indexedWorld->saveWorld();
+      saveWorldFile();
       return true;
     case 'x':
       // Only types the script can run end up in the world file.

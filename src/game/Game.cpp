@@ -134,7 +134,7 @@ void Game::handleSaveRequest() {
 }
 
 bool Game::isEditorDialogOpen() const {
-  return world->editor.dialogStep > 0;
+  return world->editor.dialog.isOpen();
 }
 
 void Game::handleTypedKeys() {

@@ -234,7 +234,7 @@ void World::update(lua_State *luaState) {
 }
 
 void World::onKey(char key, int nbObjectTypes) {
-  if ((key == 'a' || key == 'A') && editor.dialogStep < 1)
+  if ((key == 'a' || key == 'A') && !editor.dialog.isOpen())
     isEditorMode = !isEditorMode;
   if (isEditorMode) {
     editor.onKey(key, nbObjectTypes);
