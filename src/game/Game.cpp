@@ -17,6 +17,7 @@
 #include "SoundManager.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
+#include "WindowScreenshot.h"
 #include "World.h"
 
 #include <GL/freeglut.h>
@@ -142,6 +143,10 @@ void Game::handleTypedKeys() {
   // which polls the window and refills the list: the frame's keys are a copy.
   const std::vector<int> keys = keyboardManager->typedKeys;
   for (int key : keys) {
+    // F12 in any mode writes the frame on screen; the key then goes on as
+    // before.
+    if (key == WindowScreenshot::keyCode)
+      WindowScreenshot::save();
     bool reachesWorld =
         handleMenuKey(key, isEditorDialogOpen(), isRunning, isMainMenuShown, isOptionsMenuShown);
     if (!reachesWorld)

@@ -98,6 +98,8 @@ World::World(Font *font, SoundManager *soundManager)
       fogColor{255, 255, 255, 255},
       viewDistance(1500.f) {
   position = Float3(0.f, 0.f, 0.f);
+  // The editor's long actions show the same bar as the loading.
+  editor.startProgress = showRegionProgress;
   showLoadingScreen();
 
   scene3D->fieldOfView = 90.f;

@@ -6,6 +6,10 @@
 // while a large world loads; coins drawn before any object is managed again.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <png.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -133,6 +137,97 @@ TEST_F(EditorTest, DefaultLandscapeSeenFromTheEditorCamera) {
   }
   EXPECT_GT(sky, 100);
   EXPECT_GT(ground, 100);
+  quit(game);
+}
+
+// Waits until the text has been printed count times; the count reached.
+int waitForCount(GameProcess &game, const std::string &text, int count) {
+  for (int i = 0; i < 600 && countOf(game.standardOutput(), text) < count; ++i)
+    pause(100);
+  return countOf(game.standardOutput(), text);
+}
+
+// A PNG file's size and 8-bit RGB pixels; width 0 when it does not load.
+Screenshot readPng(const std::string &path) {
+  Screenshot picture;
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str()))
+    return picture;
+  image.format = PNG_FORMAT_RGB;
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0)
+    return picture;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  return picture;
+}
+
+std::vector<std::string> filesIn(const std::string &folder) {
+  std::vector<std::string> names;
+  DIR *dir = opendir(folder.c_str());
+  if (dir == nullptr)
+    return names;
+  while (dirent *entry = readdir(dir))
+    if (entry->d_name[0] != '.')
+      names.push_back(entry->d_name);
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Ctrl+Z and Ctrl+Y typed as a person types them: a box undone gives the
+// bytes saved before it, redone the bytes saved after it. Then F12 twice:
+// two PNG files of the window's size, the second not over the first.
+TEST_F(EditorTest, UndoRedoWithRealKeysAndScreenshots) {
+  GameProcess game;
+  start(game);
+  const std::string saved = "==== World saved to file";
+  const std::string file = game.workingFolder() + "/world.dat";
+  press(game, {"s"});
+  ASSERT_EQ(waitForCount(game, saved, 1), 1) << game.standardOutput();
+  std::string before = readWhole(file);
+  press(game, {"space", "Left", "Left", "Prior", "Up", "space", "s"});
+  ASSERT_EQ(waitForCount(game, saved, 2), 2) << game.standardOutput();
+  std::string after = readWhole(file);
+  EXPECT_NE(after, before);
+  press(game, {"ctrl+z"});
+  ASSERT_TRUE(game.waitForOutput("Undone (0 to undo, 1 to redo)\n")) << game.standardOutput();
+  press(game, {"s"});
+  ASSERT_EQ(waitForCount(game, saved, 3), 3) << game.standardOutput();
+  EXPECT_EQ(readWhole(file), before);
+  press(game, {"ctrl+y"});
+  ASSERT_TRUE(game.waitForOutput("Redone (1 to undo, 0 to redo)\n")) << game.standardOutput();
+  press(game, {"s"});
+  ASSERT_EQ(waitForCount(game, saved, 4), 4) << game.standardOutput();
+  EXPECT_EQ(readWhole(file), after);
+
+  const std::string shot = "Screenshot saved to 'screenshots/cubeworld-";
+  press(game, {"F12"});
+  ASSERT_EQ(waitForCount(game, shot, 1), 1) << game.standardOutput();
+  press(game, {"F12"});
+  ASSERT_EQ(waitForCount(game, shot, 2), 2) << game.standardOutput();
+  std::vector<std::string> names = filesIn(game.workingFolder() + "/screenshots");
+  ASSERT_EQ(names.size(), 2u);
+  for (const std::string &name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(name.rfind("cubeworld-", 0), 0u);
+    EXPECT_NE(game.standardOutput().find("'screenshots/" + name + "'"), std::string::npos);
+    Screenshot picture = readPng(game.workingFolder() + "/screenshots/" + name);
+    ASSERT_EQ(picture.width, 800);
+    ASSERT_EQ(picture.height, 600);
+    // The editor's view of the landscape, the right way up: sky at the top,
+    // ground at the bottom.
+    int sky = 0, ground = 0;
+    for (int x = 0; x < 800; x += 10) {
+      std::vector<int> top = picture.at(x, 40), bottom = picture.at(x, 560);
+      sky += top[2] > 150 && top[2] > top[0] ? 1 : 0;
+      ground += bottom[1] > bottom[2] ? 1 : 0;
+    }
+    EXPECT_GT(sky, 40);
+    EXPECT_GT(ground, 40);
+  }
   quit(game);
 }
 
