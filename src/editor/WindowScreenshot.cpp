@@ -41,6 +41,17 @@ bool writeRows(png_structp png, png_infop info, FILE *file, int width, int heigh
 
 }  // namespace
 
+int WindowScreenshot::nbRequests = 0;
+
+void WindowScreenshot::request() {
+  ++nbRequests;
+}
+
+void WindowScreenshot::saveRequested() {
+  for (; nbRequests > 0; --nbRequests)
+    save();
+}
+
 std::string WindowScreenshot::freeFileName(std::time_t moment) {
   std::tm local{};
   localtime_r(&moment, &local);
@@ -78,12 +89,11 @@ bool WindowScreenshot::save() {
   const int width = scene2D->windowSize.x(), height = scene2D->windowSize.y();
   std::vector<unsigned char> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
   std::vector<unsigned char> flipped(rows.size());
-  // The frame on screen: the front buffer, shown by the last buffer swap.
+  // The frame as drawn, before the buffer swap shows it.
   glFinish();
-  glReadBuffer(GL_FRONT);
+  glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-  glReadBuffer(GL_BACK);
   const size_t rowBytes = static_cast<size_t>(width) * 3;
   for (int y = 0; y < height; ++y)
     std::copy(rows.begin() + static_cast<long>(rowBytes * static_cast<size_t>(height - 1 - y)),

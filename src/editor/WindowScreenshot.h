@@ -1,4 +1,4 @@
-// F12: the frame on screen written as a PNG into the "screenshots" folder of
+// F12: the frame written as a PNG into the "screenshots" folder of
 // the game folder, named by date and time ("cubeworld-20261213-091500.png",
 // with "-2", "-3", ... added when that name exists); an existing file is
 // never overwritten. A console line names the file.
@@ -12,8 +12,12 @@ class WindowScreenshot {
   static const int keyCode = 267;  // F12
   static constexpr const char *folder = "screenshots";
 
-  // Reads the window's shown frame and writes it; false (with a console
-  // line) when the file cannot be written.
+  // F12 asks for the frame being made; it is written once the frame is
+  // drawn, before it is shown (one file per request).
+  static void request();
+  static void saveRequested();
+  // Reads the frame drawn so far (the back buffer) and writes it; false
+  // (with a console line) when the file cannot be written.
   static bool save();
   // The first name for this moment that no file has yet, in folder.
   static std::string freeFileName(std::time_t moment);
@@ -21,4 +25,7 @@ class WindowScreenshot {
   // false when it exists already or cannot be written.
   static bool writePng(const std::string &path, int width, int height,
                        const unsigned char *rgbRowsFromTop);
+
+ private:
+  static int nbRequests;
 };

@@ -143,10 +143,10 @@ void Game::handleTypedKeys() {
   // which polls the window and refills the list: the frame's keys are a copy.
   const std::vector<int> keys = keyboardManager->typedKeys;
   for (int key : keys) {
-    // F12 in any mode writes the frame on screen; the key then goes on as
-    // before.
+    // F12 in any mode writes this frame once drawn; the key then goes on
+    // as before.
     if (key == WindowScreenshot::keyCode)
-      WindowScreenshot::save();
+      WindowScreenshot::request();
     bool reachesWorld =
         handleMenuKey(key, isEditorDialogOpen(), isRunning, isMainMenuShown, isOptionsMenuShown);
     if (!reachesWorld)
@@ -200,6 +200,7 @@ void Game::frame() {
     menuMouseSprite->position = mousePosition2D;
     menuMouseSprite->draw();
   }
+  WindowScreenshot::saveRequested();
   if (scriptContext.quitRequested)
     isRunning = false;
 }
