@@ -240,6 +240,51 @@ TEST_F(EditorTest, UndoRedoWithRealKeysAndScreenshots) {
   quit(game);
 }
 
+// How far the progress bar is filled in a screenshot of the 800 x 600
+// window: the x of the last white pixel inside the bar (from x = 10 to 790,
+// y = 550 to 570), or -1 when the bar's ends are not there.
+int progressBarEnd(const Screenshot &shot) {
+  const int middle = 560;
+  // The outline's lines may be drawn smoothed, at half brightness.
+  auto isLit = [&](int x, int least) {
+    std::vector<int> p = shot.at(x, middle);
+    return p[0] > least && p[1] > least && p[2] > least;
+  };
+  if (shot.height <= middle || shot.width < 790 || !isLit(10, 100) || !isLit(789, 100))
+    return -1;
+  int end = -1;
+  for (int x = 11; x < 788; ++x)
+    if (isLit(x, 200))
+      end = x;
+  return end;
+}
+
+// The 32 x 32-region landscape from the menu takes a while: the window shows
+// the loading's bar, filling up, while it runs, and keeps being redrawn.
+TEST_F(EditorTest, LongGenerationShowsTheProgressBar) {
+  GameProcess game;
+  start(game);
+  game.click(window, 750, 15);
+  pause(300);
+  game.click(window, 120, 50 + 30 + 50 * 3 + 25);
+  pause(300);
+  game.click(window, 170, 100 + 30 + 50 * 9 + 10);
+  std::vector<int> ends;
+  for (int i = 0; i < 600 && !game.waitForOutput("... Generate random full world done.", 10);
+       ++i) {
+    int end = progressBarEnd(game.screenshot(window));
+    if (end > 0 && (ends.empty() || end != ends.back()))
+      ends.push_back(end);
+    pause(200);
+  }
+  ASSERT_TRUE(game.waitForOutput("... Generate random full world done.", 1000))
+      << game.standardOutput();
+  // At least two different fillings seen, growing.
+  ASSERT_GE(ends.size(), 2u);
+  EXPECT_LT(ends.front(), ends.back());
+  quit(game);
+}
+
 // A modifier held down over several frames while another key is typed, then
 // released, with the server's key repeat off as for a person who holds a key
 // no longer than the repeat delay.

@@ -3,7 +3,7 @@
 // the bytes saved before it, and redone the bytes saved after it. Then the
 // history's rules: a new change drops the redo steps, a load empties the
 // history, the memory budget drops the oldest steps, and a step larger than
-// the budget is done but not kept.
+// the budget is done but not kept. And the progress the long actions tell.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -325,6 +325,50 @@ TEST_F(EditHistoryTest, StatusLineShowsTheStepsOnceThereAreAny) {
   pressQuietly('l');
   drawFrame();
   EXPECT_EQ(brightPixels(objectLine - lineHeight, objectLine), 0);
+}
+
+// The long actions tell their progress after each region, as loading does,
+// through what the editor's owner supplies (the World: the loading bar);
+// their console lines stay as they are.
+TEST_F(EditHistoryTest, LongActionsTellTheirProgressRegionByRegion) {
+  EXPECT_TRUE(static_cast<bool>(editor().startProgress));
+  std::vector<std::pair<int64_t, int64_t>> told;
+  int nbStarts = 0;
+  editor().startProgress = [&](bool isFreeing) -> RegionProgress {
+    EXPECT_FALSE(isFreeing);
+    ++nbStarts;
+    return [&](int64_t n, int64_t nbRegions) { told.push_back({n, nbRegions}); };
+  };
+  writeTestPng("world_heightmap.png", 60, 0, 0, 255);
+  editor().worldGeneration.heightmapAccuracy = 8;
+  editor().worldGeneration.nbRandomCubes = 0;
+  std::string output = pressQuietly('g', {keyF2});
+  EXPECT_EQ(output.rfind("Generate random full world ...\nLoading image 'world_heightmap.png'\n", 0),
+            0u)
+      << output;
+  const std::string end = std::string(64, '=') +
+                          "Freeing image 'world_heightmap.png'\n"
+                          "... Generate random full world done.\n";
+  ASSERT_GT(output.size(), end.size());
+  EXPECT_EQ(output.substr(output.size() - end.size()), end);
+  ASSERT_EQ(told.size(), 64u);
+  for (size_t i = 0; i < told.size(); ++i)
+    EXPECT_EQ(told[i], std::make_pair(static_cast<int64_t>(i), int64_t(64)));
+  told.clear();
+  output = pressQuietly('h', {keyF2});
+  const Int3 &size = worldIndexator->tableRegionSize;
+  int64_t nbRegions = int64_t(size.x()) * size.y() * size.z();
+  ASSERT_EQ(static_cast<int64_t>(told.size()), nbRegions);
+  EXPECT_EQ(told.back(), std::make_pair(nbRegions - 1, nbRegions));
+  EXPECT_EQ(output.rfind("Calculating shadows ... please wait ...\n", 0), 0u) << output;
+  EXPECT_NE(output.find("... calculating shadows done.\n"), std::string::npos);
+  EXPECT_EQ(nbStarts, 2);
+  // One region's shadows and one region's generation are quick: no bar.
+  told.clear();
+  pressQuietly('h');
+  pressQuietly('g');
+  EXPECT_TRUE(told.empty());
+  EXPECT_EQ(nbStarts, 2);
 }
 
 }  // namespace
