@@ -131,8 +131,7 @@ void CubeTypeDialog::finish(IndexedWorld &indexedWorld, int &currentCubeType) {
     indexedWorld.getCubeType(currentCubeType)
         ->modify(dialogTextures, options[0], options[1], options[2], dialogCollidable);
   } else {
-    indexedWorld.addCubeType(dialogTextures, options[0], options[1], options[2],
-                             dialogCollidable);
+    indexedWorld.addCubeType(dialogTextures, options[0], options[1], options[2], dialogCollidable);
     currentCubeType = indexedWorld.getNbCubeType() - 1;
   }
   // Every region rebuilds its geometry with the new textures.

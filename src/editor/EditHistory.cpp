@@ -9,6 +9,9 @@
 
 namespace {
 
+const char *const tooLargeLine =
+    "This change is too large to be undone; the undo history is emptied";
+
 bool isSameFloat3(const Float3 &a, const Float3 &b) {
   // Bit for bit, as the world file stores them.
   return std::memcmp(&a, &b, sizeof(Float3)) == 0;
@@ -73,8 +76,7 @@ void EditHistory::end() {
     return;
   isRecording = false;
   if (isTooLarge) {
-    std::cout << "This change is too large to be undone; the undo history is emptied"
-              << std::endl;
+    std::cout << tooLargeLine << std::endl;
     current = Step();
     dropAll();
     return;
@@ -161,13 +163,12 @@ void EditHistory::keep(Step &step) {
     step.bytes += bytesOf(it->second.after);
     ++it;
   }
-  bool isTableChanged = !(step.originAfter == step.originBefore) ||
-                        !(step.sizeAfter == step.sizeBefore);
+  bool isTableChanged =
+      !(step.originAfter == step.originBefore) || !(step.sizeAfter == step.sizeBefore);
   if (step.regions.empty() && !isTableChanged)
     return;
   if (step.bytes > budgetBytes) {
-    std::cout << "This change is too large to be undone; the undo history is emptied"
-              << std::endl;
+    std::cout << tooLargeLine << std::endl;
     dropAll();
     return;
   }

@@ -87,8 +87,8 @@ void Editor3D::pointAt(int x, int y) {
   // The water surface hides what lies beyond it.
   float maxDistance = std::numeric_limits<float>::infinity();
   if (indexedWorld->waterEnabled && indexedWorld->water != NULL)
-    maxDistance = EditorPointing::distanceToWater(origin, direction,
-                                                  indexedWorld->water->waterPosition.y());
+    maxDistance =
+        EditorPointing::distanceToWater(origin, direction, indexedWorld->water->waterPosition.y());
   Int3 cell;
   if (EditorPointing::cellInFront(origin, direction, cell, maxDistance))
     cursor = cell;

@@ -117,8 +117,8 @@ void Editor3D::drawHistoryLine(Font *font, int belowY) {
   int nbUndo = history.nbUndoSteps(), nbRedo = history.nbRedoSteps();
   if (font == NULL || nbUndo + nbRedo == 0)
     return;
-  printLine(font, textColor,
-            "Undo " + std::to_string(nbUndo) + " [Ctrl+Z]   Redo " + std::to_string(nbRedo) +
-                " [Ctrl+Y]",
-            10, belowY - font->image->getHeight());
+  printLine(
+      font, textColor,
+      "Undo " + std::to_string(nbUndo) + " [Ctrl+Z]   Redo " + std::to_string(nbRedo) + " [Ctrl+Y]",
+      10, belowY - font->image->getHeight());
 }

@@ -270,8 +270,7 @@ TEST_F(EditorTest, LongGenerationShowsTheProgressBar) {
   pause(300);
   game.click(window, 170, 100 + 30 + 50 * 9 + 10);
   std::vector<int> ends;
-  for (int i = 0; i < 600 && !game.waitForOutput("... Generate random full world done.", 10);
-       ++i) {
+  for (int i = 0; i < 600 && !game.waitForOutput("... Generate random full world done.", 10); ++i) {
     int end = progressBarEnd(game.screenshot(window));
     if (end > 0 && (ends.empty() || end != ends.back()))
       ends.push_back(end);

@@ -343,8 +343,8 @@ TEST_F(EditHistoryTest, LongActionsTellTheirProgressRegionByRegion) {
   editor().worldGeneration.heightmapAccuracy = 8;
   editor().worldGeneration.nbRandomCubes = 0;
   std::string output = pressQuietly('g', {keyF2});
-  EXPECT_EQ(output.rfind("Generate random full world ...\nLoading image 'world_heightmap.png'\n", 0),
-            0u)
+  EXPECT_EQ(
+      output.rfind("Generate random full world ...\nLoading image 'world_heightmap.png'\n", 0), 0u)
       << output;
   const std::string end = std::string(64, '=') +
                           "Freeing image 'world_heightmap.png'\n"

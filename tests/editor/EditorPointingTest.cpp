@@ -91,8 +91,8 @@ TEST_F(EditorPointingTest, ClicksOnFacesPutTheCursorInFrontOfThem) {
 // neighbour: the space bar twice builds against the face.
 TEST_F(EditorPointingTest, TheRayEntersTheNearestFace) {
   Float3 origin, direction;
-  EditorPointing::rayThroughPixel(scene2D->windowSize.x() / 2, scene2D->windowSize.y() / 2,
-                                  origin, direction);
+  EditorPointing::rayThroughPixel(scene2D->windowSize.x() / 2, scene2D->windowSize.y() / 2, origin,
+                                  direction);
   // The middle of the window looks at the cursor.
   Float3 toCursor = Float3(20.f, 10.f, 20.f) - origin;
   toCursor.normalize();
