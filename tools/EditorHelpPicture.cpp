@@ -49,11 +49,16 @@ const KeyLine keyLines[] = {
     {"r / F3 + r", "the type before the last / remove the last type"},
     {"F3 + q / F3 + m", "new cube type / change the current one"},
     {"In that dialog", "a name and Enter six times, then y or n; Escape cancels"},
-    {"Mouse wheel", "camera nearer / farther"},
-    {"Left button drag", "turn the camera"},
+    {"Ctrl+Z / Ctrl+Y", "undo / redo a change to the world (not to cube types)"},
+    {"Left click", "cursor on the cell in front of the face clicked"},
+    {"Wheel / left drag", "camera nearer or farther / turn the camera"},
+    {"F12", "screenshot into the screenshots folder"},
     {"Menu (top right)", "these menus: drag a title bar, the cross closes"},
     {"a", "back to the game"},
 };
+// Rows of keys, from the baseline of the first.
+const int firstBaseline = 62;
+const int lineSpacing = 16;
 
 }  // namespace
 
@@ -70,11 +75,11 @@ bool generateEditorHelp(TextRenderer &text, const std::string &gameDir) {
   picture.fillRect(16, 40, panelWidth - 32, 1, ruleColour);
   if (!text.setPixelSize(13))
     return false;
-  int baseline = 62;
+  int baseline = firstBaseline;
   for (const KeyLine &line : keyLines) {
     text.draw(picture, 16, baseline, line.keys, keyColour);
     text.draw(picture, 180, baseline, line.action, labelColour);
-    baseline += 18;
+    baseline += lineSpacing;
   }
   text.draw(picture, 16, panelHeight - 14, "Hold F2, F3, t or a digit while you press the key.",
             hintColour);

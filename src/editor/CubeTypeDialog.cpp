@@ -1,8 +1,9 @@
 // The cube type dialog's steps: 1 to 6 the face texture names (top, bottom,
 // front, back, left, right) typed into the text field and ended with Enter,
-// 7 to 9 the texture options and 10 the collision flag answered with "y" or
-// "n"; Escape closes it at any step. The field keeps its text from one name
-// to the next, so each name starts from the previous one.
+// 7 to 9 the texture options answered with "y" or "n" (either case) and 10
+// the collision flag answered with "y" or "n" exactly; Escape closes it at
+// any step. The field keeps its text from one name to the next, so each
+// name starts from the previous one.
 #include "CubeTypeDialog.h"
 
 #include <GL/gl.h>
@@ -10,7 +11,6 @@
 #include <iostream>
 
 #include "CubeType.h"
-#include "Editor3D.h"
 #include "FatalReport.h"
 #include "Font.h"
 #include "Image.h"
@@ -46,50 +46,50 @@ const char *const CubeTypeDialog::stepLabels[10] = {
     "Is collidable: ",
 };
 
-CubeTypeDialog::CubeTypeDialog(Editor3D *editor) : editor(editor) {}
+CubeTypeDialog::CubeTypeDialog(Font *font) : textField(Int2(0, 0), font) {}
 
-bool CubeTypeDialog::open(bool isModify) {
-  if (editor->dialogStep != 0)
+bool CubeTypeDialog::open(bool isModify, int nbCubeTypes) {
+  if (dialogStep != 0)
     return false;
-  if (isModify && editor->indexedWorld->getNbCubeType() < 1)
+  if (isModify && nbCubeTypes < 1)
     return false;
-  editor->isDialogModify = isModify;
-  editor->textField.text.clear();
-  editor->textField.cursorPos = 0;
-  editor->dialogStep = 1;
+  isDialogModify = isModify;
+  textField.text.clear();
+  textField.cursorPos = 0;
+  dialogStep = 1;
   return true;
 }
 
-void CubeTypeDialog::onKey(char key) {
+void CubeTypeDialog::onKey(char key, IndexedWorld &indexedWorld, int &currentCubeType) {
   int code = static_cast<unsigned char>(key);
-  int &step = editor->dialogStep;
   if (code == keyEscape) {
-    step = 0;
+    dialogStep = 0;
     return;
   }
-  if (step < 1 || step > lastStep)
+  if (dialogStep < 1 || dialogStep > lastStep)
     ASSERT(false);
-  if (step >= 1 && step <= lastNameStep) {
+  if (dialogStep <= lastNameStep) {
     if (code == keyEnter) {
-      editor->dialogTextures[step - 1] = editor->textField.text;
-      ++step;
+      dialogTextures[dialogStep - 1] = textField.text;
+      ++dialogStep;
     } else {
-      editor->textField.handleKey(static_cast<unsigned char>(code));
+      textField.handleKey(static_cast<unsigned char>(code));
     }
     return;
   }
-  if (code >= 'A' && code <= 'Z')
+  // Steps 7 to 9 answer "y" or "n" in either case; step 10 only as typed.
+  if (dialogStep <= lastOptionStep && code >= 'A' && code <= 'Z')
     code = code - 'A' + 'a';
   if (code != 'y' && code != 'n')
     return;
   bool answer = code == 'y';
-  if (step <= lastOptionStep)
-    editor->dialogOptions[step - lastNameStep - 1] = answer;
+  if (dialogStep <= lastOptionStep)
+    dialogOptions[dialogStep - lastNameStep - 1] = answer;
   else
-    editor->dialogCollidable = answer;
-  ++step;
-  if (step > lastStep)
-    finish();
+    dialogCollidable = answer;
+  ++dialogStep;
+  if (dialogStep > lastStep)
+    finish(indexedWorld, currentCubeType);
 }
 
 bool CubeTypeDialog::isTextureNameAccepted(const std::string &name) {
@@ -114,40 +114,36 @@ std::string CubeTypeDialog::checkTextureNames(const std::string names[6], bool i
   return "";
 }
 
-void CubeTypeDialog::finish() {
-  editor->dialogStep = 0;
-  IndexedWorld *indexedWorld = editor->indexedWorld;
-  const bool *options = editor->dialogOptions;
-  std::string failure = checkTextureNames(editor->dialogTextures, editor->isDialogModify);
+void CubeTypeDialog::finish(IndexedWorld &indexedWorld, int &currentCubeType) {
+  dialogStep = 0;
+  const bool *options = dialogOptions;
+  std::string failure = checkTextureNames(dialogTextures, isDialogModify);
   if (!failure.empty()) {
     std::cout << failure << std::endl;
     return;
   }
-  if (editor->isDialogModify) {
+  if (isDialogModify) {
     // A menu may have removed the type while the dialog was open.
-    int current = editor->currentCubeType;
-    if (current < 0 || current >= indexedWorld->getNbCubeType()) {
+    if (currentCubeType < 0 || currentCubeType >= indexedWorld.getNbCubeType()) {
       std::cout << "Could not modify cube aggregate type, no current cube type" << std::endl;
       return;
     }
-    indexedWorld->getCubeType(current)->modify(editor->dialogTextures, options[0], options[1],
-                                               options[2], editor->dialogCollidable);
+    indexedWorld.getCubeType(currentCubeType)
+        ->modify(dialogTextures, options[0], options[1], options[2], dialogCollidable);
   } else {
-    indexedWorld->addCubeType(editor->dialogTextures, options[0], options[1], options[2],
-                              editor->dialogCollidable);
-    editor->currentCubeType = indexedWorld->getNbCubeType() - 1;
+    indexedWorld.addCubeType(dialogTextures, options[0], options[1], options[2], dialogCollidable);
+    currentCubeType = indexedWorld.getNbCubeType() - 1;
   }
   // Every region rebuilds its geometry with the new textures.
   worldIndexator->dropAllGeometry();
 }
 
-void CubeTypeDialog::draw(Font *font) {
-  int step = editor->dialogStep;
+void CubeTypeDialog::draw(Font *font, const Colour &textColor) {
+  int step = dialogStep;
   // A world made without a font (build tools, tests) draws no text.
   if (font == NULL)
     return;
-  const Colour &colour = editor->textColor;
-  glColor4ub(colour.r, colour.g, colour.b, colour.a);
+  glColor4ub(textColor.r, textColor.g, textColor.b, textColor.a);
   const Float2 scale(1.f, 1.f);
   const int lineHeight = font->image->getHeight();
   int y = lineHeight;
@@ -155,11 +151,11 @@ void CubeTypeDialog::draw(Font *font) {
     Int2 pen = font->printText(scale, stepLabels[s - 1], 10, y);
     std::string answer;
     if (s <= lastNameStep)
-      answer = editor->dialogTextures[s - 1];
+      answer = dialogTextures[s - 1];
     else if (s <= lastOptionStep)
-      answer = yesNo(editor->dialogOptions[s - lastNameStep - 1]);
+      answer = yesNo(dialogOptions[s - lastNameStep - 1]);
     else
-      answer = yesNo(editor->dialogCollidable);
+      answer = yesNo(dialogCollidable);
     font->printText(scale, answer.c_str(), pen.x(), y);
   }
   if (step < 1 || step > lastStep)
@@ -167,8 +163,8 @@ void CubeTypeDialog::draw(Font *font) {
   Int2 pen = font->printText(scale, stepLabels[step - 1], 10, y);
   int promptY = scene2D->windowSize.height() - 30;
   if (step <= lastNameStep) {
-    editor->textField.position = pen;
-    editor->textField.draw(1.0f);
+    textField.position = pen;
+    textField.draw(1.0f);
     font->printText(scale, "Enter texture filename and then press enter.", 10, promptY);
   } else if (step <= lastOptionStep) {
     font->printText(scale, "Do you want texture repeat? Press 'y' for yes or 'n' for no.", 10,

@@ -5,29 +5,21 @@
 // have their own classes.
 #include "Editor3D.h"
 
-#include "EditorMenu.h"
 #include "WorldIndexator.h"
 
 Editor3D::Editor3D(Font *font, IndexedWorld *indexedWorld)
-    : dialogStep(0),
-      textField(Int2(0, 0), font),
-      dialog(this),
-      menuTree(this),
+    : dialog(font),
       cursor(0, 0, 0),
       boxStart(0, 0, 0),
       buildMoving(0, 0, 0),
       buildAnchor(0, 0, 0),
       textColor(colourWhite),
-      worldGeneration(this),
+      worldGeneration([this](const Int3 &cornerA, const Int3 &cornerB, int cubeType) {
+        return addBoxAcrossRegions(cornerA, cornerB, cubeType);
+      }),
       font(font),
       indexedWorld(indexedWorld),
       isBuildingCubes(false) {}
-
-Editor3D::~Editor3D() {
-  for (EditorMenu *menu : openMenus)
-    delete menu;
-  openMenus.clear();
-}
 
 int Editor3D::regionCubes() {
   return static_cast<int>(worldIndexator->regionSize / 10.f);

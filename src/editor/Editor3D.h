@@ -12,11 +12,11 @@
 #include "BasicVector.h"
 #include "Colour.h"
 #include "CubeTypeDialog.h"
-#include "EditText.h"
+#include "EditHistory.h"
 #include "Editor3DWorldGeneration.h"
 #include "EditorMenuTree.h"
+#include "RegionProgress.h"
 
-class EditorMenu;
 class Font;
 class IndexedWorld;
 struct MouseEvent;
@@ -24,8 +24,6 @@ struct MouseEvent;
 class Editor3D {
  public:
   Editor3D(Font *font, IndexedWorld *indexedWorld);
-  // Releases the menus still open.
-  ~Editor3D();
   Editor3D(const Editor3D &) = delete;
   Editor3D &operator=(const Editor3D &) = delete;
 
@@ -89,21 +87,23 @@ class Editor3D {
   // type is removed unless cubes of the world use it.
   void selectBeforeLastCubeType(bool isRemovingLast);
 
-  // The cube type dialog: its step (0 closed, 1 to 6 the face texture names,
-  // 7 to 9 the options, 10 the collision flag), whether it modifies the
-  // current type, and the answers, kept from one dialog to the next.
-  int dialogStep;
-  bool isDialogModify = false;
-  std::string dialogTextures[6];
-  // stretchTexture, divideTextureCoordinates, randomTextureCoordinates.
-  bool dialogOptions[3] = {false, false, false};
-  bool dialogCollidable = false;
-  EditText textField;
+  // Ctrl+Z and Ctrl+Y: the last change to the world undone, the last undone
+  // one done again, with a console line.
+  void undo();
+  void redo();
+
+  // Opens the cube type dialog for a new type or to change the current one
+  // (only while it is closed; modify only when a type exists).
+  void openDialog(bool isModify);
+  // Makes a cube type current when it exists.
+  void selectCubeType(int type);
+  // "world.dat" written.
+  void saveWorldFile();
+  IndexedWorld &getIndexedWorld() const { return *indexedWorld; }
+
+  // The cube type dialog, with its step and answers.
   CubeTypeDialog dialog;
-  // Menus on screen in opening order (the oldest gets the clicks first and
-  // is drawn first); owned.
-  std::vector<EditorMenu *> openMenus;
-  // The menus' titles, entries and actions.
+  // The menus on screen, their titles, entries and actions.
   EditorMenuTree menuTree;
   // Cube coordinates of the cursor (a grid corner).
   Int3 cursor;
@@ -132,6 +132,12 @@ class Editor3D {
   Colour textColor;
   // Flat regions, hillsides and height-map terrain, with their options.
   Editor3DWorldGeneration worldGeneration;
+  // The changes to the world that Ctrl+Z undoes and Ctrl+Y redoes.
+  EditHistory history;
+  // Shows the progress of the long actions (generation from the height map,
+  // shadows of every region), walking regions as the world's loading does;
+  // the editor's owner supplies it.
+  RegionProgressStart startProgress;
 
  private:
   // The keys that act on the world; false for the movement keys.
@@ -140,17 +146,26 @@ class Editor3D {
   void onGenerateKey();
   bool landscapeTypes(int &bodyType, int &topType) const;
   void moveCursor(int key);
+  // Left clicks that do not drag put the cursor in front of the face under
+  // the pointer.
+  void trackClick(const MouseEvent &event, bool isOnMenu);
+  void pointAt(int x, int y);
+  // The progress to tell during a long action (nothing without an owner's).
+  RegionProgress longActionProgress() const;
   // Wireframe marker or box centred on a world position, in the current colour.
   static void drawWireBox(const Float3 &center, const Float3 &size);
   // The current object and cube types with the cube type's six faces.
   void drawStatusLines(Font *font, int nbObjectTypes);
+  // How many steps can be undone and redone, over the object type line.
+  void drawHistoryLine(Font *font, int belowY);
   // The red markers and the box between two corners.
   void drawCorners(const Int3 &moving, const Int3 *anchor) const;
-
-  friend class CubeTypeDialog;
-  friend class EditorMenuTree;
 
   Font *font;
   IndexedWorld *indexedWorld;
   bool isBuildingCubes;
+  // The left button's press: where, and whether it landed on a menu or
+  // moved more than a click allows since.
+  bool isClickPending = false;
+  Int2 clickStart;
 };

@@ -29,16 +29,19 @@ bool isCubeTypeInUse(int type) {
 }  // namespace
 
 void Editor3D::deleteUnderCursor() {
+  history.touchPoint(cursorWorldPosition());
   worldIndexator->deleteAt(cursorWorldPosition());
   worldIndexator->fitTableToContent();
 }
 
 void Editor3D::deleteNearestToCursor() {
+  history.touchPoint(cursorWorldPosition());
   worldIndexator->deleteNearest(cursorWorldPosition());
   worldIndexator->fitTableToContent();
 }
 
 void Editor3D::clearCursorRegion() {
+  history.touchPoint(cursorWorldPosition());
   worldIndexator->clearRegionAt(cursorWorldPosition());
   worldIndexator->fitTableToContent();
 }
@@ -50,15 +53,17 @@ void Editor3D::clearRegionsAroundCursor(int nbRegions) {
     for (int b = -nbRegions / 2; b < nbRegions / 2; ++b)
       for (int c = -nbRegions / 2; c < nbRegions / 2; ++c) {
         Int3 corner = cursor + Int3(a, b, c) * n;
-        worldIndexator->clearRegionAt(Float3(static_cast<float>(corner.x()),
-                                             static_cast<float>(corner.y()),
-                                             static_cast<float>(corner.z())) *
-                                      10.f);
+        Float3 point = Float3(static_cast<float>(corner.x()), static_cast<float>(corner.y()),
+                              static_cast<float>(corner.z())) *
+                       10.f;
+        history.touchPoint(point);
+        worldIndexator->clearRegionAt(point);
       }
   worldIndexator->fitTableToContent();
 }
 
 void Editor3D::clearAllCubesAndObjects() {
+  history.touchAllRegions();
   indexedWorld->clearAllRegions();
   worldIndexator->fitTableToContent();
 }
@@ -82,14 +87,41 @@ bool Editor3D::generateFromHeightmap(int nbRegions) {
   int bodyType = 0, topType = 0;
   if (!landscapeTypes(bodyType, topType))
     return true;
-  return worldGeneration.generateFromHeightmap(cursor, regionCubes(), bodyType, topType, nbRegions);
+  return worldGeneration.generateFromHeightmap(cursor, regionCubes(), bodyType, topType, nbRegions,
+                                               longActionProgress());
 }
 
 void Editor3D::computeShadows(bool isAllRegions) {
-  if (isAllRegions)
-    CubeZoneStaticShadows::computeAllShadows();
-  else
+  if (isAllRegions) {
+    history.touchAllRegions();
+    CubeZoneStaticShadows::computeAllShadows(CubeZoneStaticShadows::PATH_FAST,
+                                             longActionProgress());
+  } else {
+    history.touchPoint(cursorWorldPosition());
     CubeZoneStaticShadows::computeShadowsAt(cursorWorldPosition());
+  }
+}
+
+RegionProgress Editor3D::longActionProgress() const {
+  return startProgress ? startProgress(false) : RegionProgress();
+}
+
+void Editor3D::undo() {
+  if (!history.undo()) {
+    std::cout << "Nothing to undo" << std::endl;
+    return;
+  }
+  std::cout << "Undone (" << history.nbUndoSteps() << " to undo, " << history.nbRedoSteps()
+            << " to redo)" << std::endl;
+}
+
+void Editor3D::redo() {
+  if (!history.redo()) {
+    std::cout << "Nothing to redo" << std::endl;
+    return;
+  }
+  std::cout << "Redone (" << history.nbUndoSteps() << " to undo, " << history.nbRedoSteps()
+            << " to redo)" << std::endl;
 }
 
 void Editor3D::loadWorldFile() {
@@ -100,6 +132,21 @@ void Editor3D::loadWorldFile() {
   }
   indexedWorld->loadWorld();
   currentCubeType = 0;
+  // The loaded world is the new start: nothing before it can be undone.
+  history.clear();
+}
+
+void Editor3D::saveWorldFile() {
+  indexedWorld->saveWorld();
+}
+
+void Editor3D::openDialog(bool isModify) {
+  dialog.open(isModify, indexedWorld->getNbCubeType());
+}
+
+void Editor3D::selectCubeType(int type) {
+  if (type >= 0 && type < indexedWorld->getNbCubeType())
+    currentCubeType = type;
 }
 
 void Editor3D::stepCubeType(int delta) {
@@ -134,4 +181,6 @@ void Editor3D::selectBeforeLastCubeType(bool isRemovingLast) {
   }
   cubeTypeManager->removeLastCubeType();
   worldIndexator->dropAllGeometry();
+  // Steps that would bring back cubes of the removed type go.
+  history.forgetCubeTypesFrom(nbTypes - 1);
 }

@@ -52,6 +52,9 @@ bool Editor3D::addBox(const Int3 &cornerA, const Int3 &cornerB, int cubeType) {
          positionMin.z() != positionMax.z());
   Float3 size = toWorld(positionMax) - toWorld(positionMin);
   Float3 center = toWorld(positionMin) + size / 2.f;
+  // The box goes to the region of one of its corners.
+  history.touchPoint(toWorld(positionMin));
+  history.touchPoint(toWorld(positionMax));
   return indexedWorld->addCubeZone(size, center, cubeType);
 }
 

@@ -2,10 +2,15 @@
 // 300), turned by dragging with the left button; on release the view eases
 // back to the nearest of four quadrant views, which steer the arrow keys.
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 #include "Camera.h"
 #include "DeviceManager.h"
 #include "Editor3D.h"
+#include "EditorPointing.h"
+#include "IndexedWorld.h"
+#include "Water.h"
 #include "Scene3D.h"
 
 namespace {
@@ -14,6 +19,8 @@ const int32_t buttonWheelUp = 3;
 const int32_t buttonWheelDown = 4;
 const float orbitStep = 15.f;
 const float orbitMax = 300.f;
+// Pixels the pointer may move between the press and the release of a click.
+const int clickSlop = 3;
 
 }  // namespace
 
@@ -42,7 +49,47 @@ void Editor3D::onMouse(const MouseEvent &event, int nbObjectTypes) {
   if (event.state == mouseStateDragged || event.state == mouseStateMoved)
     scene3D->mouseLook(Int2(event.x, event.y), isMouseButtonDown[0]);
   // The "Menu" button opens one more root menu each time.
-  if (EditorMenuTree::isOnMenuButton(event))
-    menuTree.openRootMenu();
-  menuTree.handleMenus(event, nbObjectTypes);
+  bool isOnMenuButton = EditorMenuTree::isOnMenuButton(event);
+  bool isOnMenu = isOnMenuButton || menuTree.isOnOpenMenu(event.x, event.y);
+  if (isOnMenuButton)
+    menuTree.openRootMenu(*this);
+  // A menu entry's change to the world is one step of the history.
+  history.begin();
+  menuTree.handleMenus(*this, event, nbObjectTypes);
+  history.end();
+  trackClick(event, isOnMenu);
+}
+
+void Editor3D::trackClick(const MouseEvent &event, bool isOnMenu) {
+  if (event.state == mouseStatePressed && event.button == 0) {
+    isClickPending = !isOnMenu;
+    clickStart = Int2(event.x, event.y);
+    return;
+  }
+  if (!isClickPending)
+    return;
+  bool isNear = std::abs(event.x - clickStart.x()) <= clickSlop &&
+                std::abs(event.y - clickStart.y()) <= clickSlop;
+  if (!isNear) {
+    // A drag turns the camera and moves nothing.
+    isClickPending = false;
+    return;
+  }
+  if (event.state == mouseStateReleased && event.button == 0) {
+    isClickPending = false;
+    pointAt(event.x, event.y);
+  }
+}
+
+void Editor3D::pointAt(int x, int y) {
+  Float3 origin, direction;
+  EditorPointing::rayThroughPixel(x, y, origin, direction);
+  // The water surface hides what lies beyond it.
+  float maxDistance = std::numeric_limits<float>::infinity();
+  if (indexedWorld->waterEnabled && indexedWorld->water != NULL)
+    maxDistance =
+        EditorPointing::distanceToWater(origin, direction, indexedWorld->water->waterPosition.y());
+  Int3 cell;
+  if (EditorPointing::cellInFront(origin, direction, cell, maxDistance))
+    cursor = cell;
 }

@@ -10,6 +10,7 @@
 #include "Editor3D.h"
 #include "FatalReport.h"
 #include "Font.h"
+#include "Image.h"
 #include "IndexedWorld.h"
 #include "Scene2D.h"
 #include "Scene3D.h"
@@ -74,8 +75,8 @@ void Editor3D::draw2D(Font *font, int nbObjectTypes) {
   // The menus first; the colour is the caller's again at the end.
   Colour previous = deviceManager->getCurrentColour();
   menuTree.draw(font);
-  if (dialogStep > 0)
-    dialog.draw(font);
+  if (dialog.isOpen())
+    dialog.draw(font, textColor);
   else
     drawStatusLines(font, nbObjectTypes);
   glColor4ub(previous.r, previous.g, previous.b, previous.a);
@@ -86,6 +87,7 @@ void Editor3D::drawStatusLines(Font *font, int nbObjectTypes) {
   printLine(font, textColor,
             std::to_string(currentObjectType) + " / " + std::to_string(nbObjectTypes), 10,
             windowHeight - 50);
+  drawHistoryLine(font, windowHeight - 50);
   int nbTypes = indexedWorld->getNbCubeType();
   if (nbTypes < 1)
     return;
@@ -108,4 +110,15 @@ void Editor3D::drawStatusLines(Font *font, int nbObjectTypes) {
   }
   printLine(font, textColor, std::to_string(currentCubeType + 1) + " / " + std::to_string(nbTypes),
             10, 10);
+}
+
+void Editor3D::drawHistoryLine(Font *font, int belowY) {
+  // Shown once something can be undone or redone, one line above belowY.
+  int nbUndo = history.nbUndoSteps(), nbRedo = history.nbRedoSteps();
+  if (font == NULL || nbUndo + nbRedo == 0)
+    return;
+  printLine(
+      font, textColor,
+      "Undo " + std::to_string(nbUndo) + " [Ctrl+Z]   Redo " + std::to_string(nbRedo) + " [Ctrl+Y]",
+      10, belowY - font->image->getHeight());
 }

@@ -14,6 +14,9 @@ namespace {
 const int keyCodeF2 = 257;
 const int keyCodeF3 = 258;
 const int keyCodeDelete = 127;
+// Ctrl+Z and Ctrl+Y as the keyboard types them.
+const int keyCodeUndo = 26;
+const int keyCodeRedo = 25;
 
 bool isDown(int code) {
   return keyboardManager->isKeyDown[code] != 0;
@@ -22,16 +25,27 @@ bool isDown(int code) {
 }  // namespace
 
 void Editor3D::onKey(char key, int nbObjectTypes) {
-  if (dialogStep > 0) {
+  if (dialog.isOpen()) {
     // The cube type dialog takes every key while it is open.
-    dialog.onKey(key);
+    dialog.onKey(key, *indexedWorld, currentCubeType);
     return;
   }
   int code = static_cast<unsigned char>(key);
+  if (code == keyCodeUndo) {
+    undo();
+    return;
+  }
+  if (code == keyCodeRedo) {
+    redo();
+    return;
+  }
   if (code >= 'A' && code <= 'Z')
     code = code - 'A' + 'a';
+  // Whatever the key changes in the world is one step of the history.
+  history.begin();
   if (!onCommandKey(code, nbObjectTypes))
     moveCursor(code);
+  history.end();
 }
 
 bool Editor3D::onCommandKey(int key, int nbObjectTypes) {
@@ -69,18 +83,20 @@ bool Editor3D::onCommandKey(int key, int nbObjectTypes) {
     case 'q':
       if (!isDown(keyCodeF3))
         return false;
-      dialog.open(key == 'm');
+      openDialog(key == 'm');
       return true;
     case 'r':
       selectBeforeLastCubeType(isDown(keyCodeF3));
       return true;
     case 's':
-      indexedWorld->saveWorld();
+      saveWorldFile();
       return true;
     case 'x':
       // Only types the script can run end up in the world file.
-      if (currentObjectType >= 0 && currentObjectType < nbObjectTypes)
+      if (currentObjectType >= 0 && currentObjectType < nbObjectTypes) {
+        history.touchPoint(cursorWorldPosition());
         indexedWorld->addObject(cursorWorldPosition(), currentObjectType);
+      }
       else
         std::cout << "No script object type " << currentObjectType << " to place" << std::endl;
       return true;

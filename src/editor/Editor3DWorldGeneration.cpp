@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "Editor3D.h"
 #include "FatalReport.h"
 #include "HeightMap.h"
 #include "RandomGenerator.h"
@@ -33,7 +32,7 @@ struct Run {
 
 }  // namespace
 
-Editor3DWorldGeneration::Editor3DWorldGeneration(Editor3D *editor) : editor(editor) {}
+Editor3DWorldGeneration::Editor3DWorldGeneration(BoxAdder addBox) : addBox(std::move(addBox)) {}
 
 void Editor3DWorldGeneration::record(const Int3 &first, const Int3 &second) {
   cubesPosBeg.push_back(first);
@@ -42,7 +41,7 @@ void Editor3DWorldGeneration::record(const Int3 &first, const Int3 &second) {
 }
 
 void Editor3DWorldGeneration::addTop(const Int3 &first, const Int3 &second) {
-  editor->addBoxAcrossRegions(first, second, topType);
+  addBox(first, second, topType);
 }
 
 void Editor3DWorldGeneration::addColumn(const Int3 &lower, const Int3 &upper) {
@@ -50,10 +49,10 @@ void Editor3DWorldGeneration::addColumn(const Int3 &lower, const Int3 &upper) {
   if (upper.y() <= lower.y())
     return;
   if (upper.y() > lower.y() + 1) {
-    editor->addBoxAcrossRegions(lower, Int3(upper.x(), upper.y() - 1, upper.z()), bodyType);
-    editor->addBoxAcrossRegions(Int3(lower.x(), upper.y() - 1, lower.z()), upper, topType);
+    addBox(lower, Int3(upper.x(), upper.y() - 1, upper.z()), bodyType);
+    addBox(Int3(lower.x(), upper.y() - 1, lower.z()), upper, topType);
   } else {
-    editor->addBoxAcrossRegions(lower, upper, topType);
+    addBox(lower, upper, topType);
   }
 }
 
@@ -271,7 +270,8 @@ void Editor3DWorldGeneration::generateOneRegion(const Int3 &cursor, int regionCu
 }
 
 bool Editor3DWorldGeneration::generateFromHeightmap(const Int3 &cursor, int regionCubes,
-                                                    int bodyType, int topType, int n) {
+                                                    int bodyType, int topType, int n,
+                                                    const RegionProgress &progress) {
   std::cout << "Generate random full world ..." << std::endl;
   if (!fileExists(heightmapFileName))
     return false;
@@ -306,7 +306,12 @@ bool Editor3DWorldGeneration::generateFromHeightmap(const Int3 &cursor, int regi
       Int3 center(cursor.x() + regionCubes / 2 + regionCubes * rx, cursor.y(),
                   cursor.z() + regionCubes / 2 + regionCubes * rz);
       generateRegion(center, 0, grid.data(), regionCubes, bodyType, topType, l, l);
+      if (progress)
+        progress(int64_t(rx + n / 2) * n + (rz + n / 2), int64_t(n) * n);
     }
+  // The grid goes with the function; the picture is freed (and says so)
+  // before the last line.
+  image.release();
   std::cout << "... Generate random full world done." << std::endl;
   return true;
 }

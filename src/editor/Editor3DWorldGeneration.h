@@ -6,15 +6,20 @@
 // column is one top cube of the top type over a body of the body type.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "BasicVector.h"
-
-class Editor3D;
+#include "RegionProgress.h"
 
 class Editor3DWorldGeneration {
  public:
-  explicit Editor3DWorldGeneration(Editor3D *editor);
+  // Adds a box of any size between two corners (cube coordinates) of a cube
+  // type, split at region borders; false when a piece could not be placed.
+  using BoxAdder = std::function<bool(const Int3 &cornerA, const Int3 &cornerB, int cubeType)>;
+
+  // Every box the generation makes goes through addBox.
+  explicit Editor3DWorldGeneration(BoxAdder addBox);
 
   // The region generator: center is the region's ground centre in cubes,
   // hillside 0 to 4, heights a width x height grid (sample (i, k) at
@@ -26,8 +31,9 @@ class Editor3DWorldGeneration {
                          int hillside);
   // n x n regions (8 or 32) from the height map, starting n/2 regions
   // before the cursor on x and z; false when the height map is missing or
-  // refused.
-  bool generateFromHeightmap(const Int3 &cursor, int regionCubes, int bodyType, int topType, int n);
+  // refused. progress, when given, is told after each region.
+  bool generateFromHeightmap(const Int3 &cursor, int regionCubes, int bodyType, int topType, int n,
+                             const RegionProgress &progress = {});
 
   // Options, for the run only: the bound of the extra random boxes (0 to
   // 1000), cubes per height sample (1, 2, 4 or 8), height factor (1, 2, 4).
@@ -52,7 +58,7 @@ class Editor3DWorldGeneration {
                  int height);
   void addRandomBoxes(const Int3 &center, int hillside, int rangeGeneration);
 
-  Editor3D *editor;
+  BoxAdder addBox;
   int bodyType = 0;
   int topType = 0;
 };

@@ -3,11 +3,21 @@
 #include <cstdio>
 #include <iostream>
 
+#include "DeviceManager.h"
 #include "FatalReport.h"
+#include "Image.h"
 #include "ImageLoader.h"
 
 HeightMap::~HeightMap() {
-  delete[] pixels;
+  release();
+}
+
+void HeightMap::release() {
+  delete image;
+  image = nullptr;
+  pixels = nullptr;
+  width = 0;
+  height = 0;
 }
 
 bool HeightMap::readPngSize(const std::string &path, int64_t &pngWidth, int64_t &pngHeight) {
@@ -47,14 +57,12 @@ bool HeightMap::load(const std::string &path) {
               << " pixels once stretched to powers of two are accepted" << std::endl;
     return false;
   }
-  delete[] pixels;
-  pixels = nullptr;
-  int loadedWidth = 0, loadedHeight = 0;
-  bool isAlpha = false;
-  pixels = loadImage(path, loadedHeight, loadedWidth, isAlpha, false);
-  width = loadedWidth;
-  height = loadedHeight;
-  bytesPerPixel = isAlpha ? 4 : 3;
+  release();
+  image = new Image(deviceManager, path, Image::verbose);
+  pixels = image->getPixels();
+  width = image->getWidth();
+  height = image->getHeight();
+  bytesPerPixel = image->getIsAlpha() ? 4 : 3;
   return true;
 }
 

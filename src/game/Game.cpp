@@ -17,6 +17,7 @@
 #include "SoundManager.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
+#include "WindowScreenshot.h"
 #include "World.h"
 
 #include <GL/freeglut.h>
@@ -138,7 +139,7 @@ void Game::handleSaveRequest() {
 }
 
 bool Game::isEditorDialogOpen() const {
-  return world->editor.dialogStep > 0;
+  return world->editor.dialog.isOpen();
 }
 
 void Game::handleTypedKeys() {
@@ -146,6 +147,10 @@ void Game::handleTypedKeys() {
   // which polls the window and refills the list: the frame's keys are a copy.
   const std::vector<int> keys = keyboardManager->typedKeys;
   for (int key : keys) {
+    // F12 in any mode writes this frame once drawn; the key then goes on
+    // as before.
+    if (key == WindowScreenshot::keyCode)
+      WindowScreenshot::request();
     bool reachesWorld =
         handleMenuKey(key, isEditorDialogOpen(), isRunning, isMainMenuShown, isOptionsMenuShown);
     if (!reachesWorld)
@@ -199,6 +204,7 @@ void Game::frame() {
     menuMouseSprite->position = mousePosition2D;
     menuMouseSprite->draw();
   }
+  WindowScreenshot::saveRequested();
   if (scriptContext.quitRequested)
     isRunning = false;
 }

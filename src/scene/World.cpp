@@ -83,6 +83,8 @@ World::World(Font *font, SoundManager *soundManager)
       fogColor{255, 255, 255, 255},
       viewDistance(1500.f) {
   position = Float3(0.f, 0.f, 0.f);
+  // The editor's long actions show the same bar as the loading.
+  editor.startProgress = showRegionProgress;
   showLoadingScreen();
 
   scene3D->fieldOfView = 90.f;
@@ -222,7 +224,7 @@ void World::update(lua_State *luaState) {
 }
 
 void World::onKey(char key, int nbObjectTypes) {
-  if ((key == 'a' || key == 'A') && editor.dialogStep < 1)
+  if ((key == 'a' || key == 'A') && !editor.dialog.isOpen())
     isEditorMode = !isEditorMode;
   if (isEditorMode) {
     editor.onKey(key, nbObjectTypes);

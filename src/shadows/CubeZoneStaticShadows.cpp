@@ -8,7 +8,7 @@
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
 
-void CubeZoneStaticShadows::computeAllShadows(Path path) {
+void CubeZoneStaticShadows::computeAllShadows(Path path, const RegionProgress &progress) {
   printf("Calculating shadows ... please wait ...\n");
   fflush(stdout);
   Int3 size = worldIndexator->tableRegionSize;
@@ -18,7 +18,7 @@ void CubeZoneStaticShadows::computeAllShadows(Path path) {
       for (int z = 0; z < size.z(); ++z)
         for (int y = 0; y < size.y(); ++y)
           regions.push_back(Int3(x, y, z));
-    computeRegionsFast(regions, true);
+    computeRegionsFast(regions, true, progress);
   } else {
     for (int x = 0; x < size.x(); ++x)
       for (int z = 0; z < size.z(); ++z) {
@@ -30,6 +30,9 @@ void CubeZoneStaticShadows::computeAllShadows(Path path) {
           computeRegionShadows(*worldIndexator->getRegion(Int3(x, y, z)), casters, light);
           printf("\n");
           fflush(stdout);
+          if (progress)
+            progress((int64_t(x) * size.z() + z) * size.y() + y,
+                     int64_t(size.x()) * size.y() * size.z());
         }
       }
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BasicVector.h"
+#include "RegionProgress.h"
 
 class CubeZone;
 class WorldRegion;
@@ -19,8 +20,9 @@ class CubeZoneStaticShadows {
  public:
   enum Path { PATH_REFERENCE, PATH_FAST };
 
-  // Every region of the region table.
-  static void computeAllShadows(Path path = PATH_FAST);
+  // Every region of the region table; progress, when given, is told after
+  // each region (walk order).
+  static void computeAllShadows(Path path = PATH_FAST, const RegionProgress &progress = {});
   // The region whose table index holds the world point; a point outside the
   // table computes nothing.
   static void computeShadowsAt(const Float3 &point, Path path = PATH_FAST);
@@ -51,5 +53,6 @@ class CubeZoneStaticShadows {
  private:
   // The fast path of the two entry points: the regions in serial order,
   // each with its "Region ..." line when isPrintingRegions.
-  static void computeRegionsFast(const std::vector<Int3> &regions, bool isPrintingRegions);
+  static void computeRegionsFast(const std::vector<Int3> &regions, bool isPrintingRegions,
+                                 const RegionProgress &progress = {});
 };

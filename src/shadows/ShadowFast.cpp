@@ -701,7 +701,8 @@ bool ShadowFaceIndex::isInShadow(const Float2 &point) const {
 }
 
 void CubeZoneStaticShadows::computeRegionsFast(const std::vector<Int3> &regions,
-                                               bool isPrintingRegions) {
+                                               bool isPrintingRegions,
+                                               const RegionProgress &progress) {
   std::vector<char> isCollidable = collidableFlags();
 
   // Casters of every column met, in the order met.
@@ -774,6 +775,8 @@ void CubeZoneStaticShadows::computeRegionsFast(const std::vector<Int3> &regions,
       printf("\n");
       fflush(stdout);
     }
+    if (progress)
+      progress(static_cast<int64_t>(r), static_cast<int64_t>(regions.size()));
   }
   for (std::thread &thread : pool)
     thread.join();

@@ -295,6 +295,12 @@ void WorldIndexator::fitTableToContent() {
   resize(smallest - tableOrigin, largest - tableOrigin - tableRegionSize + Int3(1, 1, 1));
 }
 
+void WorldIndexator::resizeTo(const Int3 &origin, const Int3 &size) {
+  if (origin == tableOrigin && size == tableRegionSize)
+    return;
+  resize(origin - tableOrigin, origin + size - tableOrigin - tableRegionSize);
+}
+
 void WorldIndexator::dropAllGeometry() {
   int64_t nbRegions = regionCount(tableRegionSize);
   for (int64_t cell = 0; cell < nbRegions; ++cell)

@@ -40,6 +40,11 @@ class WorldIndexator {
   // Shrinks (or grows) the table to the occupied regions plus absolute
   // regions -1 and 0 on every axis.
   void fitTableToContent();
+  // Resizes the table to exactly these bounds (absolute region index of
+  // table cell (0, 0, 0), and size in regions); nothing happens when they
+  // are the table's already. Regions falling outside are dropped with what
+  // they hold.
+  void resizeTo(const Int3 &origin, const Int3 &size);
   void dropAllGeometry();
   bool isCollidingPoint(const Float3 &point) const;
 

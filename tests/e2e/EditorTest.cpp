@@ -6,7 +6,12 @@
 // while a large world loads; coins drawn before any object is managed again.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <png.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -133,6 +138,149 @@ TEST_F(EditorTest, DefaultLandscapeSeenFromTheEditorCamera) {
   }
   EXPECT_GT(sky, 100);
   EXPECT_GT(ground, 100);
+  quit(game);
+}
+
+// Waits until the text has been printed count times; the count reached.
+int waitForCount(GameProcess &game, const std::string &text, int count) {
+  for (int i = 0; i < 600 && countOf(game.standardOutput(), text) < count; ++i)
+    pause(100);
+  return countOf(game.standardOutput(), text);
+}
+
+// A PNG file's size and 8-bit RGB pixels; width 0 when it does not load.
+Screenshot readPng(const std::string &path) {
+  Screenshot picture;
+  png_image image;
+  std::memset(&image, 0, sizeof(image));
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str()))
+    return picture;
+  image.format = PNG_FORMAT_RGB;
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0)
+    return picture;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  return picture;
+}
+
+std::vector<std::string> filesIn(const std::string &folder) {
+  std::vector<std::string> names;
+  DIR *dir = opendir(folder.c_str());
+  if (dir == nullptr)
+    return names;
+  while (dirent *entry = readdir(dir))
+    if (entry->d_name[0] != '.')
+      names.push_back(entry->d_name);
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Ctrl+Z and Ctrl+Y typed as a person types them: a box undone gives the
+// bytes saved before it, redone the bytes saved after it. Then F12 twice:
+// two PNG files of the window's size, the second not over the first.
+TEST_F(EditorTest, UndoRedoWithRealKeysAndScreenshots) {
+  GameProcess game;
+  start(game);
+  const std::string saved = "==== World saved to file";
+  const std::string file = game.workingFolder() + "/world.dat";
+  press(game, {"s"});
+  ASSERT_EQ(waitForCount(game, saved, 1), 1) << game.standardOutput();
+  std::string before = readWhole(file);
+  press(game, {"space", "Left", "Left", "Prior", "Up", "space", "s"});
+  ASSERT_EQ(waitForCount(game, saved, 2), 2) << game.standardOutput();
+  std::string after = readWhole(file);
+  EXPECT_NE(after, before);
+  press(game, {"ctrl+z"});
+  ASSERT_TRUE(game.waitForOutput("Undone (0 to undo, 1 to redo)\n")) << game.standardOutput();
+  press(game, {"s"});
+  ASSERT_EQ(waitForCount(game, saved, 3), 3) << game.standardOutput();
+  EXPECT_EQ(readWhole(file), before);
+  press(game, {"ctrl+y"});
+  ASSERT_TRUE(game.waitForOutput("Redone (1 to undo, 0 to redo)\n")) << game.standardOutput();
+  press(game, {"s"});
+  ASSERT_EQ(waitForCount(game, saved, 4), 4) << game.standardOutput();
+  EXPECT_EQ(readWhole(file), after);
+
+  const std::string shot = "Screenshot saved to 'screenshots/cubeworld-";
+  press(game, {"F12"});
+  ASSERT_EQ(waitForCount(game, shot, 1), 1) << game.standardOutput();
+  press(game, {"F12"});
+  ASSERT_EQ(waitForCount(game, shot, 2), 2) << game.standardOutput();
+  std::vector<std::string> names = filesIn(game.workingFolder() + "/screenshots");
+  ASSERT_EQ(names.size(), 2u);
+  // What the window shows now (the title picture over the editor, still).
+  Screenshot shown = game.screenshot(window);
+  ASSERT_GT(shown.width, 790);
+  ASSERT_GT(shown.height, 590);
+  for (const std::string &name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(name.rfind("cubeworld-", 0), 0u);
+    EXPECT_NE(game.standardOutput().find("'screenshots/" + name + "'"), std::string::npos);
+    Screenshot picture = readPng(game.workingFolder() + "/screenshots/" + name);
+    ASSERT_EQ(picture.width, 800);
+    ASSERT_EQ(picture.height, 600);
+    // The frame the window shows, the right way up: nearly every pixel as
+    // the server's own screenshot has it, and not one plain colour.
+    int same = 0, lit = 0, samples = 0;
+    for (int y = 2; y < shown.height; y += 8)
+      for (int x = 2; x < shown.width; x += 8, ++samples) {
+        std::vector<int> a = picture.at(x, y), b = shown.at(x, y);
+        bool isSame = true;
+        for (int c = 0; c < 3; ++c)
+          isSame = isSame && std::abs(a[c] - b[c]) <= 24;
+        same += isSame ? 1 : 0;
+        lit += a[0] + a[1] + a[2] > 60 ? 1 : 0;
+      }
+    EXPECT_GT(same, samples * 9 / 10);
+    EXPECT_GT(lit, samples / 2);
+  }
+  quit(game);
+}
+
+// How far the progress bar is filled in a screenshot of the 800 x 600
+// window: the x of the last white pixel inside the bar (from x = 10 to 790,
+// y = 550 to 570), or -1 when the bar's ends are not there.
+int progressBarEnd(const Screenshot &shot) {
+  const int middle = 560;
+  // The outline's lines may be drawn smoothed, at half brightness.
+  auto isLit = [&](int x, int least) {
+    std::vector<int> p = shot.at(x, middle);
+    return p[0] > least && p[1] > least && p[2] > least;
+  };
+  if (shot.height <= middle || shot.width < 790 || !isLit(10, 100) || !isLit(789, 100))
+    return -1;
+  int end = -1;
+  for (int x = 11; x < 788; ++x)
+    if (isLit(x, 200))
+      end = x;
+  return end;
+}
+
+// The 32 x 32-region landscape from the menu takes a while: the window shows
+// the loading's bar, filling up, while it runs, and keeps being redrawn.
+TEST_F(EditorTest, LongGenerationShowsTheProgressBar) {
+  GameProcess game;
+  start(game);
+  game.click(window, 750, 15);
+  pause(300);
+  game.click(window, 120, 50 + 30 + 50 * 3 + 25);
+  pause(300);
+  game.click(window, 170, 100 + 30 + 50 * 9 + 10);
+  std::vector<int> ends;
+  for (int i = 0; i < 600 && !game.waitForOutput("... Generate random full world done.", 10); ++i) {
+    int end = progressBarEnd(game.screenshot(window));
+    if (end > 0 && (ends.empty() || end != ends.back()))
+      ends.push_back(end);
+    pause(200);
+  }
+  ASSERT_TRUE(game.waitForOutput("... Generate random full world done.", 1000))
+      << game.standardOutput();
+  // At least two different fillings seen, growing.
+  ASSERT_GE(ends.size(), 2u);
+  EXPECT_LT(ends.front(), ends.back());
   quit(game);
 }
 

@@ -50,7 +50,8 @@ class CubeTypeDialogTest : public EditorFixture {
 };
 
 // Each key in turn and the step it leaves the dialog at; keys that are not
-// answers are ignored, and the field keeps its text from one name to the next.
+// answers are ignored (the options take "Y" and "N" too, the collision flag
+// only "y" and "n"), and the field keeps its text from one name to the next.
 TEST_F(CubeTypeDialogTest, TenStepsKeyByKey) {
   addType();
   const struct {
@@ -80,6 +81,8 @@ TEST_F(CubeTypeDialogTest, TenStepsKeyByKey) {
       {'Y', {}, 8, "top.png"},  // upper case counts
       {'n', {}, 9, "top.png"},
       {'y', {}, 10, "top.png"},
+      {'Y', {}, 10, "top.png"},  // the collision flag takes "y" or "n" as typed
+      {'N', {}, 10, "top.png"},
       {'x', {}, 10, "top.png"},
       {keyEnter, {}, 10, "top.png"},
       {'y', {}, 0, "top.png"},  // the type is made
@@ -88,8 +91,8 @@ TEST_F(CubeTypeDialogTest, TenStepsKeyByKey) {
   for (const auto &s : steps) {
     press(s.key, s.held);
     SCOPED_TRACE(testing::Message() << "key " << s.key);
-    EXPECT_EQ(editor().dialogStep, s.step);
-    EXPECT_EQ(editor().textField.text, s.field);
+    EXPECT_EQ(editor().dialog.dialogStep, s.step);
+    EXPECT_EQ(editor().dialog.textField.text, s.field);
   }
   std::string output = testing::internal::GetCapturedStdout();
   EXPECT_NE(output.find("Add cube type with top.png, etc. and collidable = 1\n"), std::string::npos)
@@ -130,16 +133,16 @@ TEST_F(CubeTypeDialogTest, EscapeClosesAndTheNextDialogStartsWithAnEmptyField) {
   for (int i = 0; i < 5; ++i)
     press(keyEnter);
   press('y');
-  ASSERT_EQ(editor().dialogStep, 8);
+  ASSERT_EQ(editor().dialog.dialogStep, 8);
   press(keyEscape);
-  EXPECT_EQ(editor().dialogStep, 0);
+  EXPECT_EQ(editor().dialog.dialogStep, 0);
   EXPECT_EQ(nbTypes(), 0);
   press('q', {keyF3});
-  EXPECT_EQ(editor().dialogStep, 1);
-  EXPECT_EQ(editor().textField.text, "");
-  EXPECT_EQ(editor().textField.cursorPos, 0);
-  EXPECT_EQ(editor().dialogTextures[5], "top.png");
-  EXPECT_TRUE(editor().dialogOptions[0]);
+  EXPECT_EQ(editor().dialog.dialogStep, 1);
+  EXPECT_EQ(editor().dialog.textField.text, "");
+  EXPECT_EQ(editor().dialog.textField.cursorPos, 0);
+  EXPECT_EQ(editor().dialog.dialogTextures[5], "top.png");
+  EXPECT_TRUE(editor().dialog.dialogOptions[0]);
 }
 
 // While the dialog is open "a" is text and Escape belongs to it: neither
@@ -148,7 +151,7 @@ TEST_F(CubeTypeDialogTest, DialogKeepsTheKeysThatLeaveTheEditor) {
   press('q', {keyF3});
   press('a');
   EXPECT_TRUE(world->isEditorMode);
-  EXPECT_EQ(editor().textField.text, "a");
+  EXPECT_EQ(editor().dialog.textField.text, "a");
   bool isRunning = true, isMainMenuShown = false, isOptionsMenuShown = false;
   EXPECT_TRUE(handleMenuKey(keyEscape, true, isRunning, isMainMenuShown, isOptionsMenuShown));
   EXPECT_FALSE(isMainMenuShown);
@@ -159,16 +162,16 @@ TEST_F(CubeTypeDialogTest, DialogKeepsTheKeysThatLeaveTheEditor) {
 
 TEST_F(CubeTypeDialogTest, OpensOnlyWhenClosedAndModifyNeedsAType) {
   press('m', {keyF3});
-  EXPECT_EQ(editor().dialogStep, 0);
+  EXPECT_EQ(editor().dialog.dialogStep, 0);
   press('q', {keyF3});
-  EXPECT_EQ(editor().dialogStep, 1);
-  EXPECT_FALSE(editor().isDialogModify);
-  EXPECT_FALSE(editor().dialog.open(true));
+  EXPECT_EQ(editor().dialog.dialogStep, 1);
+  EXPECT_FALSE(editor().dialog.isDialogModify);
+  EXPECT_FALSE(editor().dialog.open(true, nbTypes()));
   press(keyEscape);
   addType();
   press('m', {keyF3});
-  EXPECT_EQ(editor().dialogStep, 1);
-  EXPECT_TRUE(editor().isDialogModify);
+  EXPECT_EQ(editor().dialog.dialogStep, 1);
+  EXPECT_TRUE(editor().dialog.isDialogModify);
 }
 
 // Names that are not plain picture files of both texture folders: the
@@ -201,7 +204,7 @@ TEST_F(CubeTypeDialogTest, RefusedNamesAreReportedAndAddNothing) {
         << output;
     EXPECT_EQ(output.find("Add cube type"), std::string::npos);
     EXPECT_EQ(nbTypes(), 0);
-    EXPECT_EQ(editor().dialogStep, 0);
+    EXPECT_EQ(editor().dialog.dialogStep, 0);
   }
 }
 
@@ -258,13 +261,14 @@ TEST_F(CubeTypeDialogTest, ModifyChangesTheCurrentTypeOrNothing) {
 TEST_F(CubeTypeDialogTest, ImpossibleStepsEndInTheFatalReport) {
   FatalReportCatcher catcher;
   for (int step : {11, -1}) {
-    editor().dialogStep = step;
-    std::string report = catcher.reportOf([this] { editor().dialog.onKey('y'); });
+    editor().dialog.dialogStep = step;
+    std::string report = catcher.reportOf(
+        [this] { editor().dialog.onKey('y', world->indexedWorld, editor().currentCubeType); });
     EXPECT_NE(report.find("false"), std::string::npos) << report;
-    report = catcher.reportOf([this] { editor().dialog.draw(font); });
+    report = catcher.reportOf([this] { editor().dialog.draw(font, editor().textColor); });
     EXPECT_NE(report.find("false"), std::string::npos) << report;
   }
-  editor().dialogStep = 0;
+  editor().dialog.dialogStep = 0;
 }
 
 // Counts bright pixels in a band of window rows (from the top) and columns.
@@ -292,7 +296,7 @@ TEST_F(CubeTypeDialogTest, QuestionsAreDrawnOneLineEachAndThePromptAtTheBottom) 
   for (int i = 0; i < 5; ++i)
     press(keyEnter);
   press('y');
-  ASSERT_EQ(editor().dialogStep, 8);
+  ASSERT_EQ(editor().dialog.dialogStep, 8);
   drawFrame();
   keepScreenshot("cube_type_dialog");
   // The 2D pass alone on black, so that only the texts are bright.

@@ -220,7 +220,14 @@ TEST_F(Editor3DWorldGenerationTest, HeightmapWorldOf8x8Regions) {
   testing::internal::CaptureStdout();
   EXPECT_TRUE(generation().generateFromHeightmap(Int3(0, 0, 0), 32, 0, 1, 8));
   std::string output = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(output, "Generate random full world ...\n" + std::string(64, '=') +
+  // The height map is loaded as an image, in detail, and freed before the
+  // last line; each region writes one "=".
+  EXPECT_EQ(output, "Generate random full world ...\n"
+                    "Loading image 'world_heightmap.png'\n"
+                    "Loading image 'world_heightmap.png' ...(png)... done (width=64 height=64 "
+                    "isAlpha=0)\n" +
+                        std::string(64, '=') +
+                        "Freeing image 'world_heightmap.png'\n"
                         "... Generate random full world done.\n");
   std::vector<Zone> zones = allZones();
   // Every region is one flat column (body + top): 128 zones.
@@ -244,7 +251,12 @@ TEST_F(Editor3DWorldGenerationTest, HeightmapWorldOf32x32Regions) {
   testing::internal::CaptureStdout();
   EXPECT_TRUE(generation().generateFromHeightmap(Int3(0, 0, 0), 32, 0, 1, 32));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Generate random full world ...\n" + std::string(1024, '=') +
+            "Generate random full world ...\n"
+            "Loading image 'world_heightmap.png'\n"
+            "Loading image 'world_heightmap.png' ...(png)... done (width=64 height=64 "
+            "isAlpha=0)\n" +
+                std::string(1024, '=') +
+                "Freeing image 'world_heightmap.png'\n"
                 "... Generate random full world done.\n");
   std::vector<Zone> zones = allZones();
   // 991 flat regions of one column (body + top); 32 regions of two halves,

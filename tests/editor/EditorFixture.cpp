@@ -72,7 +72,7 @@ void EditorFixture::clickEntry(const EditorMenu &menu, int entry, int nbObjectTy
 
 EditorMenu *EditorFixture::findMenu(const std::string &title) {
   EditorMenu *found = nullptr;
-  for (EditorMenu *menu : editor().openMenus)
+  for (EditorMenu *menu : editor().menuTree.openMenus)
     if (menu->title == title)
       found = menu;
   return found;

@@ -78,7 +78,7 @@ class EditorMenuTreeFixture : public EditorFixture {
   }
   // The entry of the newest menu with this text.
   void clickEntryNamed(const std::string &text, int nbObjectTypes = 3) {
-    EditorMenu *menu = editor().openMenus.back();
+    EditorMenu *menu = editor().menuTree.openMenus.back();
     for (size_t i = 0; i < menu->entries.size(); ++i)
       if (menu->entries[i] == text) {
         clickEntry(*menu, static_cast<int>(i), nbObjectTypes);
@@ -88,7 +88,7 @@ class EditorMenuTreeFixture : public EditorFixture {
   }
   std::vector<std::string> openTitles() {
     std::vector<std::string> titles;
-    for (EditorMenu *menu : editor().openMenus)
+    for (EditorMenu *menu : editor().menuTree.openMenus)
       titles.push_back(menu->title);
     return titles;
   }
@@ -118,7 +118,7 @@ TEST_P(EditorMenuEntryTest, ActionAndTheMenusLeftOpen) {
   if (c.inner[0] != '\0')
     clickEntryNamed(c.inner);
   testing::internal::CaptureStdout();
-  clickEntry(*editor().openMenus.back(), c.entry, 3);
+  clickEntry(*editor().menuTree.openMenus.back(), c.entry, 3);
   std::string output = testing::internal::GetCapturedStdout();
   EXPECT_EQ(openTitles(), c.openAfter);
   c.check(editor(), output);
@@ -149,7 +149,7 @@ const EntryCase entryCases[] = {
      0,
      {"Select a cube type"},
      [](Editor3D &e, const std::string &) {
-       EditorMenu *menu = e.openMenus.back();
+       EditorMenu *menu = e.menuTree.openMenus.back();
        EXPECT_EQ(menu->x, 200);
        EXPECT_EQ(menu->y, 150);
        EXPECT_EQ(menu->entries, (std::vector<std::string>{"1", "2", "3"}));
@@ -179,16 +179,16 @@ const EntryCase entryCases[] = {
      4,
      {cubeTypes},
      [](Editor3D &e, const std::string &) {
-       EXPECT_EQ(e.dialogStep, 1);
-       EXPECT_TRUE(e.isDialogModify);
+       EXPECT_EQ(e.dialog.dialogStep, 1);
+       EXPECT_TRUE(e.dialog.isDialogModify);
      }},
     {cubeTypes,
      "",
      5,
      {cubeTypes},
      [](Editor3D &e, const std::string &) {
-       EXPECT_EQ(e.dialogStep, 1);
-       EXPECT_FALSE(e.isDialogModify);
+       EXPECT_EQ(e.dialog.dialogStep, 1);
+       EXPECT_FALSE(e.dialog.isDialogModify);
      }},
     {cubeTypes,
      "Select a cube type",
@@ -210,8 +210,8 @@ const EntryCase entryCases[] = {
      0,
      {landscapes, "Configure number of additional random cubes"},
      [](Editor3D &e, const std::string &) {
-       EXPECT_EQ(e.openMenus.back()->x, 100);
-       EXPECT_EQ(e.openMenus.back()->y, 50);
+       EXPECT_EQ(e.menuTree.openMenus.back()->x, 100);
+       EXPECT_EQ(e.menuTree.openMenus.back()->y, 50);
      }},
     {landscapes, "", 1, {landscapes, "Configure heightmap accuracy"}, nothingElse},
     {landscapes, "", 2, {landscapes, "Configure heightmap height factor"}, nothingElse},
@@ -237,9 +237,9 @@ const EntryCase entryCases[] = {
      8,
      {"Missing heightmap file!"},
      [](Editor3D &e, const std::string &) {
-       EXPECT_EQ(e.openMenus.back()->x, 200);
-       EXPECT_EQ(e.openMenus.back()->y, 150);
-       EXPECT_EQ(e.openMenus.back()->entries, std::vector<std::string>{"Ok"});
+       EXPECT_EQ(e.menuTree.openMenus.back()->x, 200);
+       EXPECT_EQ(e.menuTree.openMenus.back()->y, 150);
+       EXPECT_EQ(e.menuTree.openMenus.back()->entries, std::vector<std::string>{"Ok"});
        EXPECT_EQ(zoneCorners().size(), 5u);
      }},
     {landscapes, "", 9, {"Missing heightmap file!"}, nothingElse},
@@ -337,7 +337,7 @@ TEST_F(EditorMenuTreeTest, OptionMarksAndChoices) {
     SCOPED_TRACE(o.startMarked);
     EditorMenu *landscapeMenu = findMenu(landscapes);
     clickEntry(*landscapeMenu, o.entry);
-    EditorMenu *optionMenu = editor().openMenus.back();
+    EditorMenu *optionMenu = editor().menuTree.openMenus.back();
     int marks = 0;
     for (const std::string &entry : optionMenu->entries)
       if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, " <= ") == 0) {
@@ -349,9 +349,9 @@ TEST_F(EditorMenuTreeTest, OptionMarksAndChoices) {
     EXPECT_EQ(editor().worldGeneration.*(o.option), o.value);
     EXPECT_EQ(openTitles(), std::vector<std::string>{landscapes});
     clickEntry(*findMenu(landscapes), o.entry);
-    const std::string &chosen = editor().openMenus.back()->entries[static_cast<size_t>(o.choice)];
+    const std::string &chosen = editor().menuTree.openMenus.back()->entries[static_cast<size_t>(o.choice)];
     EXPECT_EQ(chosen.substr(chosen.size() - 4), " <= ");
-    clickEntry(*editor().openMenus.back(), o.choice);
+    clickEntry(*editor().menuTree.openMenus.back(), o.choice);
   }
 }
 
@@ -370,9 +370,9 @@ TEST_F(EditorMenuTreeTest, MenuButtonOpensOneRootMenuPerPress) {
     mousePress(p.x, p.y);
     mouseRelease(p.x, p.y);
     expected += p.opens ? 1 : 0;
-    EXPECT_EQ(editor().openMenus.size(), expected) << p.x << "," << p.y;
+    EXPECT_EQ(editor().menuTree.openMenus.size(), expected) << p.x << "," << p.y;
   }
-  for (EditorMenu *menu : editor().openMenus) {
+  for (EditorMenu *menu : editor().menuTree.openMenus) {
     EXPECT_EQ(menu->title, "Menu");
     EXPECT_EQ(menu->x, 100);
     EXPECT_EQ(menu->y, 50);
@@ -383,7 +383,7 @@ TEST_F(EditorMenuTreeTest, MenuButtonOpensOneRootMenuPerPress) {
 TEST_F(EditorMenuTreeTest, DragByTheTitleBarAndCloseWithTheCross) {
   clickMenuButton();
   drawFrame();
-  EditorMenu *menu = editor().openMenus.back();
+  EditorMenu *menu = editor().menuTree.openMenus.back();
   mousePress(120, 60);
   mouseDrag(140, 62);
   mouseDrag(160, 60);
@@ -399,7 +399,7 @@ TEST_F(EditorMenuTreeTest, DragByTheTitleBarAndCloseWithTheCross) {
   keepScreenshot("editor_menu_dragged");
   int crossX = menu->x + menu->width - 10, crossY = menu->y + 10;
   mousePress(crossX, crossY);
-  EXPECT_TRUE(editor().openMenus.empty());
+  EXPECT_TRUE(editor().menuTree.openMenus.empty());
   mouseDrag(crossX + 50, crossY);
   mouseRelease(crossX + 50, crossY);
 }
@@ -410,19 +410,19 @@ TEST_F(EditorMenuTreeTest, DragByTheTitleBarAndCloseWithTheCross) {
 TEST_F(EditorMenuTreeTest, OlderMenuTakesThePressAndTheWalkSurvivesItsAction) {
   clickMenuButton();
   clickMenuButton();
-  EditorMenu *newer = editor().openMenus[1];
-  clickEntry(*editor().openMenus[0], 0);
+  EditorMenu *newer = editor().menuTree.openMenus[1];
+  clickEntry(*editor().menuTree.openMenus[0], 0);
   ASSERT_EQ(openTitles(), (std::vector<std::string>{"Menu", "Help"}));
-  EXPECT_EQ(editor().openMenus[0], newer);
-  EXPECT_NE(editor().openMenus[1]->picture, nullptr);
-  EXPECT_TRUE(editor().openMenus[1]->entries.empty());
+  EXPECT_EQ(editor().menuTree.openMenus[0], newer);
+  EXPECT_NE(editor().menuTree.openMenus[1]->picture, nullptr);
+  EXPECT_TRUE(editor().menuTree.openMenus[1]->entries.empty());
   drawFrame();
   keepScreenshot("editor_help");
   // "Menu" / "Cube aggregate types" leaves one menu at (150, 100).
   clickEntry(*newer, 1);
   ASSERT_EQ(openTitles(), (std::vector<std::string>{"Help", "Cube aggregate types"}));
-  EXPECT_EQ(editor().openMenus[1]->x, 150);
-  EXPECT_EQ(editor().openMenus[1]->y, 100);
+  EXPECT_EQ(editor().menuTree.openMenus[1]->x, 150);
+  EXPECT_EQ(editor().menuTree.openMenus[1]->y, 100);
 }
 
 TEST_F(EditorMenuTreeTest, MissingHeightmapMessageClosesWithOk) {
@@ -432,8 +432,8 @@ TEST_F(EditorMenuTreeTest, MissingHeightmapMessageClosesWithOk) {
   ASSERT_EQ(openTitles(), std::vector<std::string>{"Missing heightmap file!"});
   drawFrame();
   keepScreenshot("editor_missing_heightmap");
-  clickEntry(*editor().openMenus.back(), 0);
-  EXPECT_TRUE(editor().openMenus.empty());
+  clickEntry(*editor().menuTree.openMenus.back(), 0);
+  EXPECT_TRUE(editor().menuTree.openMenus.empty());
 }
 
 // With a height map the last landscape entry builds 32 x 32 regions, from 16

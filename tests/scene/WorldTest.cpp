@@ -288,10 +288,10 @@ TEST_F(WorldTest, KeysGoToTheEditorOrToThePlayer) {
   world->onKey('P', 0);
   EXPECT_EQ(player.cameraDistance, 30.f);
   // With the cube type dialog open, "a" does not switch.
-  world->editor.dialogStep = 1;
+  world->editor.dialog.dialogStep = 1;
   world->onKey('a', 0);
   EXPECT_FALSE(world->isEditorMode);
-  world->editor.dialogStep = 0;
+  world->editor.dialog.dialogStep = 0;
   // A distance set to 3 by a script goes to -2: "o" does not clamp.
   player.cameraDistance = 3.f;
   world->onKey('o', 0);
