@@ -280,11 +280,16 @@ local function drawTitle()
   local width, height = getWindowSize()
   setFogColor(12, 20, 45)
   clearBackground()
+  -- Sets up the 2D drawing.
   draw2DWorld()
   setColor(255, 255, 255, 255)
   draw2DSprite(titleSprite, (width - 1024) / 2, (height - 1024) / 2)
   if bestMs > 0 then
-    drawText("Best time " .. formatTime(bestMs), width / 2 - 60, height / 2 + 150)
+    drawText("Best time " .. formatTime(bestMs), width / 2 - 60, height / 2 + 170)
+  end
+  -- The editor's menus over the picture.
+  if isEditorMode() == 1 then
+    draw2DWorld()
   end
 end
 
