@@ -1,21 +1,44 @@
 -- Cube Coins: the default game script.
 -- A title picture until the space bar is pressed, then the world with the
--- player. Coins (script object type 0) spin and count into the global
--- variable "coins" when the player comes near; lanterns (type 1) glow on
+-- player: take every coin. The last one shows the time since the title and
+-- "n" plays again; the best time is kept in "best_time.sav" and shown on
+-- the title. Coins (script object type 0) spin; lanterns (type 1) glow on
 -- their posts. Keys of the script: 1 walk, 2 drive, 3 fly, k save, l load,
--- b build (arrows and Page Up/Down move the corner, space builds), h help.
+-- n play again, b build (arrows and Page Up/Down move the corner, space
+-- builds), h help.
 -- The script's standard library is the engine's own: no string, table or
--- math functions, no tostring.
+-- math functions, no tostring. While a menu is shown the engine reports no
+-- key as held, so getKey sees nothing of the keys pressed in the menu.
+--
+-- The state of a round lives in global variables, so that a quick save
+-- holds it and a quick load brings it back:
+--   "round"      the round number, 1 for the first game after the title;
+--   "coins"      coins taken in this round;
+--   "time ms"    milliseconds played in this round;
+--   "coin X Z"   the round in which the coin at (X, Z) was taken;
+--   "load asked" 1 from asking for a load until the frame after it.
 
-local titleSprite, coinIcon
-local coinModel, lanternModel, coinSound
-local isTitleShown = true
-local isHelpShown = true
-local previousKeys = {}
-local message, messageUntil = "", 0
+-- The coins of the default world: nine on and around the plateau, one on
+-- top of the stone pillar ahead to the left, reached by flying.
+local nbCoins = 10
 local saveFileName = "quicksave.sav"
+local bestFileName = "best_time.sav"
 -- The cube type that in-game building uses (brick in the default world).
 local buildCubeType = 2
+-- Below this height the player has fallen out of the world.
+local lowestHeight = -300
+
+local titleSprite, coinIcon
+local coinModel, lanternModel, coinSound, allCoinsSound
+local isTitleShown = true
+local isBestTimeRead = false
+local isHelpShown = true
+local isLoadAsked = false
+local bestMs = 0
+local lastTime = 0
+local startX, startY, startZ
+local previousKeys = {}
+local message, messageUntil = "", 0
 
 -- True on the frame a key goes down.
 local function pressed(key)
@@ -33,6 +56,35 @@ end
 local function minimum(a, b) if a < b then return a end return b end
 local function maximum(a, b) if a > b then return a end return b end
 
+-- Milliseconds as M:SS.
+local function formatTime(ms)
+  local seconds = (ms - ms % 1000) / 1000
+  local s = seconds % 60
+  local text = (seconds - s) / 60 .. ":"
+  if s < 10 then text = text .. "0" end
+  return text .. s
+end
+
+local function isFinished()
+  return getGlobalVar("coins") >= nbCoins
+end
+
+local function placeAtStart()
+  setPlayerPosition(startX, startY, startZ)
+  setPlayerMovementWalk()
+  setCameraAngleAndDistance(-15, 0, 35)
+end
+
+-- A new round: every coin is back, the clock starts at 0.
+local function startRound()
+  addToGlobalVar("round", 1)
+  setGlobalVar("coins", 0)
+  setGlobalVar("time ms", 0)
+  setGlobalVar("load asked", 0)
+  lastTime = getTime()
+  placeAtStart()
+end
+
 function lua_getNbObjects()
   return 2
 end
@@ -41,9 +93,12 @@ function lua_onInitGame()
   titleSprite = load2DSprite("sprites/title.png")
   coinIcon = load2DSprite("sprites/coin_icon.png")
   coinSound = loadSound("sound/coin.wav")
-  setFogColor(170, 200, 235)
+  allCoinsSound = loadSound("sound/all_coins.wav")
+  startX, startY, startZ = getPlayerPosition()
+  -- The best time comes back with the first frame (it also moves the
+  -- player, who is put back at the start when the title goes).
+  loadGame(bestFileName)
   setWaterEnable(1)
-  setCameraAngleAndDistance(-15, 0, 35)
   print("Cube Coins ready")
 end
 
@@ -64,17 +119,34 @@ end
 local coinsToDraw = 0
 local coinX, coinY, coinZ = {}, {}, {}
 
-function lua_manage_0()
-  -- Local variable 1 is 1 once the coin is taken.
-  if getObjectLocalVariable1() == 0 and getDistanceToPlayer() < 12 then
-    setObjectLocalVariable1(1)
-    addToGlobalVar("coins", 1)
+local function takeCoin(name)
+  setGlobalVar(name, getGlobalVar("round"))
+  addToGlobalVar("coins", 1)
+  if isFinished() then
+    playSound(allCoinsSound)
+    local ms = getGlobalVar("time ms")
+    if bestMs == 0 or ms < bestMs then
+      bestMs = ms
+      setGlobalVar("best ms", bestMs)
+      saveGame(bestFileName)
+    end
+  else
     playSound(coinSound)
     say("A coin!")
   end
-  if getObjectLocalVariable1() == 0 then
+end
+
+function lua_manage_0()
+  local x, y, z = getCurrentObjectPosition()
+  local name = "coin " .. x .. " " .. z
+  local isTaken = getGlobalVar(name) == getGlobalVar("round")
+  if not isTaken and not isTitleShown and getDistanceToPlayer() < 12 then
+    takeCoin(name)
+    isTaken = true
+  end
+  if not isTaken then
     coinsToDraw = coinsToDraw + 1
-    coinX[coinsToDraw], coinY[coinsToDraw], coinZ[coinsToDraw] = getCurrentObjectPosition()
+    coinX[coinsToDraw], coinY[coinsToDraw], coinZ[coinsToDraw] = x, y, z
   end
 end
 
@@ -83,8 +155,8 @@ end
 
 local function drawCoins(count)
   if coinModel == nil then return end
-  -- The world's pass leaves lighting off: the coins' gold is the colour.
-  setColor(255, 204, 38, 255)
+  -- The coin's gold is its texture, drawn as it is.
+  setColor(255, 255, 255, 255)
   for i = 1, count do
     setCurrentPosition(coinX[i], coinY[i], coinZ[i])
     rotatePosition(0, getTime() * 0.18, 0)
@@ -110,11 +182,25 @@ function lua_draw_1()
   local t = getTime() % 4000
   if t > 2000 then t = 4000 - t end
   rotatePosition(0, 0, (t - 1000) * 0.002)
+  setColor(255, 255, 255, 255)
   draw3DModel(lanternModel)
 end
 
 function lua_unload_1()
   unload3DModel(lanternModel)
+end
+
+-- A load asked for in the last frame has replaced the global variables,
+-- "load asked" among them, unless there was no file to load.
+local function reportLoad()
+  if not isLoadAsked then return end
+  isLoadAsked = false
+  if getGlobalVar("load asked") == 1 then
+    setGlobalVar("load asked", 0)
+    say("No quick save yet: k saves the game")
+  else
+    say("Game loaded")
+  end
 end
 
 local function handleKeys()
@@ -123,7 +209,15 @@ local function handleKeys()
   if pressed("3") then setPlayerMovementFly() say("Flying: space climbs, c descends") end
   if pressed("h") then isHelpShown = not isHelpShown end
   if pressed("k") then saveGame(saveFileName) say("Game saved") end
-  if pressed("l") then loadGame(saveFileName) say("Game loaded") end
+  if pressed("l") then
+    setGlobalVar("load asked", 1)
+    isLoadAsked = true
+    loadGame(saveFileName)
+  end
+  if pressed("n") and isFinished() then
+    startRound()
+    say("Collect the coins!")
+  end
   if pressed("b") and isEditorMode() == 0 then
     local x, y, z = getPlayerPosition()
     startCubeCreation(x, y, z)
@@ -141,42 +235,90 @@ local function handleBuilding()
   end
 end
 
+-- The clock runs until the last coin; a player who fell out of the world
+-- goes back to the start.
+local function updateRound()
+  local now = getTime()
+  if not isFinished() then
+    addToGlobalVar("time ms", now - lastTime)
+  end
+  lastTime = now
+  local x, y, z = getPlayerPosition()
+  if y < lowestHeight then
+    placeAtStart()
+    say("You fell out of the world: back to the start")
+  end
+end
+
 local function drawOverlay()
   local width, height = getWindowSize()
   setColor(255, 255, 255, 255)
   draw2DSprite(coinIcon, width - 120, 12)
-  drawText("" .. getGlobalVar("coins"), width - 80, 16)
+  drawText(getGlobalVar("coins") .. " / " .. nbCoins, width - 80, 16)
+  drawText(formatTime(getGlobalVar("time ms")), width - 80, 40)
   local period = getPeriodDuration()
   if period > 0 then
     drawText((1000000 - 1000000 % period) / period .. " fps", 10, height - 30)
   end
   if isHelpShown then
-    drawText("arrows/e/d/s/f move, space jump, 1 walk 2 drive 3 fly, o/p camera", 10, 10)
-    drawText("b build, k save, l load, h help, a editor, Esc menu", 10, 34)
+    drawText("arrows/e/d/s/f move, space jump, o/p camera", 10, 10)
+    drawText("1 walk, 2 drive, 3 fly (space up, c down)", 10, 30)
+    drawText("b build, k save, l load, h help, a editor, Esc menu", 10, 50)
+    drawText("The coin on the stone pillar: fly up to it", 10, 70)
   end
-  if getTime() < messageUntil then
+  if isFinished() then
+    drawTextCenter("All " .. nbCoins .. " coins in " .. formatTime(getGlobalVar("time ms")))
+    drawText("Press n to play again", width / 2 - 90, height / 2 + 30)
+  elseif getTime() < messageUntil then
     drawTextCenter(message)
+  end
+end
+
+-- The title picture, centred on a background of its border's colour so
+-- that it fills any window. The world stays still behind it.
+local function drawTitle()
+  local width, height = getWindowSize()
+  setFogColor(12, 20, 45)
+  clearBackground()
+  -- Sets up the 2D drawing.
+  draw2DWorld()
+  setColor(255, 255, 255, 255)
+  draw2DSprite(titleSprite, (width - 1024) / 2, (height - 1024) / 2)
+  if bestMs > 0 then
+    drawText("Best time " .. formatTime(bestMs), width / 2 - 60, height / 2 + 170)
+  end
+  -- The editor's menus over the picture.
+  if isEditorMode() == 1 then
+    draw2DWorld()
   end
 end
 
 function lua_loop()
   -- The coins managed since the last call.
-  local nbCoins = coinsToDraw
+  local nbCoinsToDraw = coinsToDraw
   coinsToDraw = 0
   if isTitleShown then
-    drawSpriteFullscreenStretched(titleSprite)
-    draw2DWorld()
+    if not isBestTimeRead then
+      isBestTimeRead = true
+      bestMs = getGlobalVar("best ms")
+      setPlayerMovementNone()
+    end
+    drawTitle()
     if pressed(" ") or pressed("\13") then
       isTitleShown = false
+      setFogColor(170, 200, 235)
+      startRound()
       say("Collect the coins!")
     end
     return
   end
+  reportLoad()
   handleKeys()
   handleBuilding()
+  updateRound()
   clearBackground()
   draw3DWorld()
-  drawCoins(nbCoins)
+  drawCoins(nbCoinsToDraw)
   draw2DWorld()
   if isEditorMode() == 0 then
     drawOverlay()

@@ -66,7 +66,8 @@ const Int3 generationCursor(0, -(heightmapPlateauRed *heightFactor / 10 + 1), 0)
 
 // Script objects of the default game script: coins (type 0) and lanterns
 // (type 1), at these x and z (world units), each set on the ground found there:
-// three coins on the plateau, six on the slopes around it, all on dry land.
+// three coins on the plateau, six on the slopes around it, all on dry land,
+// and one on top of the stone pillar below.
 struct ScriptObject {
   float x, z;
   int type;
@@ -75,7 +76,13 @@ struct ScriptObject {
 const ScriptObject defaultObjects[] = {
     {-30, -30, 0},   {30, -30, 0},  {0, -60, 0},    {-200, -150, 0}, {150, 200, 0}, {-150, 250, 0},
     {-450, -300, 0}, {300, 100, 0}, {-350, 100, 0}, {-20, 20, 1},    {130, -20, 1}, {-110, -150, 1},
+    {-85, -265, 0},
 };
+
+// A stone pillar ahead to the left of the start, far too tall to jump up
+// (8 cubes): the coin on its top is reached by flying. Cube corners, x and z;
+// it rises from the ground found at its middle.
+const int pillarLowX = -10, pillarLowZ = -28, pillarSide = 3, pillarHeight = 8;
 
 bool fail(const std::string &message) {
   std::fprintf(stderr, "generate_default_world: %s\n", message.c_str());
@@ -143,6 +150,14 @@ bool buildDefaultWorld() {
                                                     dirtType, grassType, 8))
     return fail("the landscape could not be generated from world_heightmap.png");
   clearStartArea();
+  const float pillarMiddleX = (pillarLowX + pillarSide / 2.f) * 10.f;
+  const float pillarMiddleZ = (pillarLowZ + pillarSide / 2.f) * 10.f;
+  const int pillarBase = static_cast<int>(groundHeightAt(pillarMiddleX, pillarMiddleZ)) / 10;
+  if (!editor.addBoxAcrossRegions(Int3(pillarLowX, pillarBase, pillarLowZ),
+                                  Int3(pillarLowX + pillarSide, pillarBase + pillarHeight,
+                                       pillarLowZ + pillarSide),
+                                  stoneType))
+    return fail("the pillar could not be built");
   for (const ScriptObject &object : defaultObjects)
     world.addObject(Float3(object.x, groundHeightAt(object.x, object.z), object.z), object.type);
   CubeZoneStaticShadows::computeAllShadows();

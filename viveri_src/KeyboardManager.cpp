@@ -31,6 +31,21 @@ void specialUp(int key, int, int) {
 
 KeyboardManager::KeyboardManager() {
   std::memset(isKeyDown, 0, sizeof(isKeyDown));
+  std::memset(isKeyHeld, 0, sizeof(isKeyHeld));
+}
+
+void KeyboardManager::setHeld(int code, uint8_t isDown) {
+  isKeyHeld[code] = isDown;
+  if (!isHeldKeysHidden)
+    isKeyDown[code] = isDown;
+}
+
+void KeyboardManager::setHeldKeysHidden(bool isHidden) {
+  isHeldKeysHidden = isHidden;
+  if (isHidden)
+    std::memset(isKeyDown, 0, sizeof(isKeyDown));
+  else
+    std::memcpy(isKeyDown, isKeyHeld, sizeof(isKeyDown));
 }
 
 void KeyboardManager::registerCallbacks(KeyboardManager *instance) {
@@ -89,11 +104,11 @@ int KeyboardManager::mapSpecialKey(int glutKey) {
 
 void KeyboardManager::onCharacterDown(unsigned char c) {
   typedKeys.push_back(c);
-  isKeyDown[c] = 1;
+  setHeld(c, 1);
 }
 
 void KeyboardManager::onCharacterUp(unsigned char c) {
-  isKeyDown[c] = 0;
+  setHeld(c, 0);
 }
 
 void KeyboardManager::onSpecialDown(int glutKey) {
@@ -101,11 +116,11 @@ void KeyboardManager::onSpecialDown(int glutKey) {
   if (code < 0)
     return;
   typedKeys.push_back(code);
-  isKeyDown[code] = 1;
+  setHeld(code, 1);
 }
 
 void KeyboardManager::onSpecialUp(int glutKey) {
   int code = mapSpecialKey(glutKey);
   if (code >= 0)
-    isKeyDown[code] = 0;
+    setHeld(code, 0);
 }

@@ -1,6 +1,8 @@
 // Keys held right now and keys typed during the last event poll. Ordinary
 // keys are the character freeglut delivers (0-255); function keys F1-F12 map
-// to 256-267, arrows to 28-31, Page Up/Down to 33/34.
+// to 256-267, arrows to 28-31, Page Up/Down to 33/34. While the game shows a
+// menu the held keys are hidden: isKeyDown reads all 0 for the player, the
+// editor and the scripts, and shows the keys still held once the menu goes.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +35,18 @@ class KeyboardManager {
   // Code of a freeglut special key, or -1 for keys the program ignores.
   static int mapSpecialKey(int glutKey);
 
+  // Hides the held keys (isKeyDown all 0) or shows those held right now.
+  void setHeldKeysHidden(bool isHidden);
+
   uint8_t isKeyDown[nbKeyCodes];
   std::vector<int32_t> typedKeys;
+
+ private:
+  void setHeld(int code, uint8_t isDown);
+
+  // The keys held right now, whether hidden or not.
+  uint8_t isKeyHeld[nbKeyCodes];
+  bool isHeldKeysHidden = false;
 };
 
 extern KeyboardManager *keyboardManager;

@@ -145,6 +145,12 @@ void glmDraw(const ObjModelData *model) {
   if (!hasMaterials)
     printf("glmDraw() warning: material render mode requested with no materials defined.\n");
   fflush(stdout);
+  // A model without texture coordinates is drawn untextured: with texturing
+  // left on it would show one texel of whatever texture was bound last.
+  if (!hasTexCoords) {
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_TEXTURE_2D);
+  }
   if (hasMaterials)
     glDisable(GL_COLOR_MATERIAL);
   for (const auto &group : model->groups) {
@@ -177,6 +183,8 @@ void glmDraw(const ObjModelData *model) {
     }
     glEnd();
   }
+  if (!hasTexCoords)
+    glPopAttrib();
 }
 
 namespace {

@@ -1,6 +1,9 @@
 // The player's fixed steps: each frame period is cut into steps of 100
-// microseconds; speeds are distances per step. The world is asked only about
-// the end points of the frame's vertical and horizontal moves.
+// microseconds; speeds are distances per step. A frame's vertical and
+// horizontal moves are each tested against the world in pieces of at most
+// half a cube: the world tests only a move's end point, and a long frame, a
+// fast fall or a flying descent (10 units per 10 ms frame) would otherwise
+// jump over a floor.
 #include "PlayerMotion.h"
 
 #include <algorithm>
@@ -15,6 +18,42 @@ const float stepMicroseconds = 100.f;
 const Float3 headOffset(0.f, playerBodyHeight, 0.f);
 // The fly step-up looks for free space one and two body heights up.
 const Float3 stepUpOffset(0.f, 2.f * playerBodyHeight, 0.f);
+
+// Every solid box is at least one cube (10 units) thick: a piece of half a
+// cube cannot jump over one.
+const float longestPiece = 5.f;
+// Halvings that bring a landing within 5 / 256 units of the ground.
+const int nbLandingHalvings = 8;
+
+// The move from `from` to `to` asked of the world in pieces. When a piece is
+// blocked, out is where the world puts the player instead (the piece's start,
+// the last point found free); with isLanding, the blocked piece is halved to
+// come down as far as it is free.
+bool collideMove(Object3D &world, const Float3 &from, const Float3 &to, Float3 &out,
+                 bool isLanding = false) {
+  const float length = (to - from).length();
+  const int nbPieces = std::max(1, static_cast<int>(std::ceil(length / longestPiece)));
+  Float3 pieceStart = from;
+  for (int i = 1; i <= nbPieces; ++i) {
+    Float3 pieceEnd = i == nbPieces ? to : from + (to - from) * (static_cast<float>(i) / nbPieces);
+    if (world.collideSegment(pieceStart, pieceEnd, out)) {
+      if (!isLanding)
+        return true;
+      Float3 freePoint = pieceStart, blockedPoint = pieceEnd, ignored;
+      for (int k = 0; k < nbLandingHalvings; ++k) {
+        Float3 middle = (freePoint + blockedPoint) * 0.5f;
+        if (world.collideSegment(freePoint, middle, ignored))
+          blockedPoint = middle;
+        else
+          freePoint = middle;
+      }
+      out = freePoint;
+      return true;
+    }
+    pieceStart = pieceEnd;
+  }
+  return false;
+}
 
 float applyFriction(float speed, float friction) {
   if (speed > friction)
@@ -36,8 +75,12 @@ void verticalPhase(PlayerBody &body, int nbSteps, Object3D &world) {
     newPos.y() += body.verticalSpeed;
   }
   Float3 feetOut, headOut;
-  bool isFeetColliding = world.collideSegment(body.position, newPos, feetOut);
-  if (world.collideSegment(body.position + headOffset, newPos + headOffset, headOut)) {
+  bool isFeetColliding = collideMove(world, body.position, newPos, feetOut, true);
+  bool isHeadColliding =
+      collideMove(world, body.position + headOffset, newPos + headOffset, headOut);
+  // Falling, the feet meet the ground before the head can.
+  bool isLanding = isFeetColliding && newPos.y() < body.position.y();
+  if (isHeadColliding && !isLanding) {
     body.position = headOut - headOffset;
     body.verticalSpeed = 0.f;
     body.isOnGround = false;
@@ -115,13 +158,25 @@ void animate(const PlayerBody &body, PlayerFigure &figure, int mvtType, const Pl
   }
 }
 
-void horizontalCollision(PlayerBody &body, PlayerFigure &figure, int mvtType, const Float3 &newPos,
+// Flying up or down: stops at a ceiling or lands on the ground.
+void flyVerticalMove(PlayerBody &body, float newY, Object3D &world) {
+  Float3 target(body.position.x(), newY, body.position.z());
+  if (newY == body.position.y())
+    return;
+  Float3 out;
+  if (collideMove(world, body.position, target, out, true))
+    body.position = out;
+  else
+    body.position = target;
+}
+
+void horizontalCollision(PlayerBody &body, PlayerFigure &figure, int mvtType, Float3 newPos,
                          Object3D &world) {
   Float3 out;
   if (mvtType != MVT_TYPE_FLY) {
-    if (world.collideSegment(body.position + headOffset, newPos + headOffset, out)) {
+    if (collideMove(world, body.position + headOffset, newPos + headOffset, out)) {
       figure.stop();
-    } else if (world.collideSegment(body.position, newPos, out)) {
+    } else if (collideMove(world, body.position, newPos, out)) {
       figure.stop();
       body.forwardSpeed = 0.f;
       body.strafeSpeed = 0.f;
@@ -131,16 +186,21 @@ void horizontalCollision(PlayerBody &body, PlayerFigure &figure, int mvtType, co
     }
     return;
   }
+  // The climb or descent first, on its own: the step-up below lifts the
+  // player over an obstacle met by the level move only (lifting it by a
+  // descent that met the ground sank it into the ground instead).
+  flyVerticalMove(body, newPos.y(), world);
+  newPos.y() = body.position.y();
   Float3 feetOut;
-  if (!world.collideSegment(body.position, newPos, feetOut)) {
+  if (newPos == body.position || !collideMove(world, body.position, newPos, feetOut)) {
     body.position = newPos;
     return;
   }
   figure.stop();
   body.forwardSpeed = 0.f;
   body.strafeSpeed = 0.f;
-  if (world.collideSegment(body.position + stepUpOffset, newPos + stepUpOffset, out) ||
-      world.collideSegment(body.position + headOffset, newPos + headOffset, out)) {
+  if (collideMove(world, body.position + stepUpOffset, newPos + stepUpOffset, out) ||
+      collideMove(world, body.position + headOffset, newPos + headOffset, out)) {
     body.position = feetOut;
     return;
   }

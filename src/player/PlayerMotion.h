@@ -1,6 +1,6 @@
 // The player's physics as pure functions: fixed steps of 100 microseconds for
 // a frame's period, gravity, jump, fly climb, and the vertical and horizontal
-// phases that ask the world only about the end points of the frame's move.
+// phases that ask the world about the frame's move in pieces of half a cube.
 // The animation choices are written into a plain figure record that the
 // player copies to its model.
 #pragma once

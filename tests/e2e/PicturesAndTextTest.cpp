@@ -40,7 +40,8 @@ TEST(PicturesAndTextTest, GameLoadsAndFreesItsPicturesInOrder) {
 
   std::vector<std::string> lines = game.outputLines();
   // Start: font, menus, the world (cube shadow overlay, water, loading
-  // screen, player, skybox), then the default game script's pictures.
+  // screen, player, skybox), then the default game script's pictures and
+  // the textures of its coin and lantern models (in view from the start).
   EXPECT_EQ(linesStartingWith(lines, "Loading image '"),
             (std::vector<std::string>{
                 "Loading image 'default_font.png'", "Loading image 'menus/main_menu.png'",
@@ -51,13 +52,17 @@ TEST(PicturesAndTextTest, GameLoadsAndFreesItsPicturesInOrder) {
                 "Loading image 'skybox/top.png'", "Loading image 'skybox/left.png'",
                 "Loading image 'skybox/right.png'", "Loading image 'skybox/front.png'",
                 "Loading image 'skybox/back.png'", "Loading image 'sprites/title.png'",
-                "Loading image 'sprites/coin_icon.png'"}));
+                "Loading image 'sprites/coin_icon.png'", "Loading image 'models/coin.png'",
+                "Loading image 'models/lantern_iron.png'",
+                "Loading image 'models/lantern_light.png'"}));
   // The loading screen right after it showed; at the end the script's
   // pictures, the menus, the world's, the font.
   EXPECT_EQ(linesStartingWith(lines, "Freeing image '"),
             (std::vector<std::string>{
                 "Freeing image 'loading.png'", "Freeing image 'sprites/title.png'",
-                "Freeing image 'sprites/coin_icon.png'", "Freeing image 'menus/main_menu.png'",
+                "Freeing image 'sprites/coin_icon.png'", "Freeing image 'models/coin.png'",
+                "Freeing image 'models/lantern_iron.png'",
+                "Freeing image 'models/lantern_light.png'", "Freeing image 'menus/main_menu.png'",
                 "Freeing image 'menus/options_menu.png'", "Freeing image 'menus/menu_mouse.png'",
                 "Freeing image 'obj_player/player.png'", "Freeing image 'skybox/bottom.png'",
                 "Freeing image 'skybox/top.png'", "Freeing image 'skybox/left.png'",

@@ -367,15 +367,77 @@ TEST_F(Motion, CarHasNoStrafeAndShowsFrameZero) {
   EXPECT_EQ(figure.currentFrame, 0);
 }
 
-TEST_F(Motion, TheWorldIsAskedAFixedNumberOfTimesPerFrame) {
+TEST_F(Motion, TheWorldIsAskedAboutShortMovesOnceAndAboutLongOnesInPieces) {
   world.add(Float3(-100, -10, -100), Float3(100, 0, 100));
   world.add(Float3(-100, 0, -12), Float3(100, 30, -10));
-  body.position = Float3(0, 0.01f, -9.99f);
+  body.position = Float3(0, 2, -9.99f);
   PlayerControls walk;
   walk.forward = true;
-  frame(MVT_TYPE_WALK, walk, 100000);
-  // Feet and head for the fall, head and feet for the blocked move.
-  EXPECT_EQ(world.nbQuestions, 4);
+  frame(MVT_TYPE_WALK, walk, tenMs);
+  // Feet and head for the fall, the head for the move into the wall.
+  EXPECT_EQ(world.nbQuestions, 3);
+  // A fall of 100 units is asked in 20 pieces and stops at the floor.
+  world.nbQuestions = 0;
+  body.position = Float3(50, 100, 50);
+  body.verticalSpeed = -1.f;
+  frame(MVT_TYPE_WALK, none, tenMs);
+  EXPECT_GE(world.nbQuestions, 20);
+  EXPECT_LE(world.nbQuestions, 60);
+  EXPECT_GT(body.position.y(), 0.f);
+  EXPECT_TRUE(body.isOnGround);
+}
+
+// Flying down onto a plateau seven cubes thick, from several heights and at
+// several frame periods (a loaded machine runs long frames): the player
+// lands on top instead of sinking through it, and walking on from there
+// keeps it on the ground. A walker falling from high up lands as well.
+TEST_F(Motion, FlyingDownOrFallingOntoThePlateauLandsOnIt) {
+  const struct {
+    int mvtType;
+    float height;
+    int64_t period;
+  } cases[] = {
+      {MVT_TYPE_FLY, 15.f, tenMs},         {MVT_TYPE_FLY, 15.f, 50000},
+      {MVT_TYPE_FLY, 40.f, 100000},        {MVT_TYPE_FLY, 200.f, 30000},
+      {MVT_TYPE_FLY, 3.f, 100000},         {MVT_TYPE_FLY, 0.01f, tenMs},
+      {MVT_TYPE_WALK, 1000.f, 100000},     {MVT_TYPE_WALK, 5000.f, 100000},
+  };
+  PlayerControls down;
+  down.descend = true;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mvtType << " from " << c.height << " at " << c.period);
+    BoxWorld plateau;
+    plateau.add(Float3(-2000, -70, -2000), Float3(2000, 0, 2000));
+    body = PlayerBody();
+    body.position = Float3(3, c.height, -4);
+    for (int i = 0; i < 400; ++i) {
+      movePlayer(body, figure, c.mvtType, down, c.period, 0.f, false, plateau);
+      ASSERT_GT(body.position.y(), 0.f) << "frame " << i;
+    }
+    EXPECT_LT(body.position.y(), 0.1f);
+    PlayerControls walk;
+    walk.forward = true;
+    for (int i = 0; i < 100; ++i) {
+      movePlayer(body, figure, MVT_TYPE_WALK, walk, c.period, 0.f, false, plateau);
+      ASSERT_GT(body.position.y(), 0.f) << "walking, frame " << i;
+      ASSERT_LT(body.position.y(), 0.1f) << "walking, frame " << i;
+    }
+    EXPECT_TRUE(body.isOnGround);
+  }
+}
+
+TEST_F(Motion, FlyingDownAlongAWallLandsAtItsFoot) {
+  world.add(Float3(-100, -70, -100), Float3(100, 0, 100));
+  world.add(Float3(-100, 0, -20), Float3(100, 40, -10));
+  body.position = Float3(0, 30, -9.5f);
+  PlayerControls downForward;
+  downForward.descend = true;
+  downForward.forward = true;
+  for (int i = 0; i < 100; ++i)
+    frame(MVT_TYPE_FLY, downForward, 20000);
+  EXPECT_GT(body.position.y(), 0.f);
+  EXPECT_LT(body.position.y(), 0.1f);
+  EXPECT_GT(body.position.z(), -10.f);
 }
 
 TEST(MotionDeathTest, UnknownMovementTypeIsFatal) {

@@ -60,6 +60,29 @@ TEST(KeyboardManagerTest, PageUpLooksLikeExclamationMark) {
   EXPECT_EQ(keys.typedKeys, (std::vector<int32_t>{33, 33}));
 }
 
+// While a menu is shown the held keys read as up; keys pressed or released
+// meanwhile count once the keys are shown again, typed keys are kept.
+TEST(KeyboardManagerTest, HiddenHeldKeysReadUpAndComeBackAsHeldNow) {
+  KeyboardManager keys;
+  keys.onCharacterDown('e');
+  keys.onSpecialDown(GLUT_KEY_UP);
+  keys.onCharacterDown('k');
+  keys.setHeldKeysHidden(true);
+  for (int i = 0; i < nbKeyCodes; ++i)
+    ASSERT_EQ(keys.isKeyDown[i], 0) << i;
+  keys.onCharacterDown('2');
+  keys.onCharacterUp('k');
+  EXPECT_EQ(keys.isKeyDown['2'], 0);
+  EXPECT_EQ(keys.typedKeys, (std::vector<int32_t>{'e', keyCodeUp, 'k', '2'}));
+  keys.setHeldKeysHidden(false);
+  EXPECT_EQ(keys.isKeyDown['e'], 1);
+  EXPECT_EQ(keys.isKeyDown[keyCodeUp], 1);
+  EXPECT_EQ(keys.isKeyDown['2'], 1);
+  EXPECT_EQ(keys.isKeyDown['k'], 0);
+  keys.onCharacterUp('e');
+  EXPECT_EQ(keys.isKeyDown['e'], 0);
+}
+
 TEST(KeyboardManagerDeathTest, RegisteringWithoutInstanceIsFatal) {
   EXPECT_EXIT(KeyboardManager::registerCallbacks(nullptr), testing::ExitedWithCode(1),
               "Condition: this != NULL\n");

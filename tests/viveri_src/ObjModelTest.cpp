@@ -6,6 +6,7 @@
 // segment test through a model use.
 #include "ObjModel.h"
 
+#include "GLTestEnvironment.h"
 #include "ImageFixtures.h"
 #include "Image.h"
 #include "ModelCache.h"
@@ -191,6 +192,54 @@ TEST(ObjModelTest, CornersWithoutTextureIndexAndNoLibrary) {
   EXPECT_EQ(drawnTexCoords(model),
             (std::vector<float>{0.5f, 0.5f, 1, 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}));
   quiet.start();
+}
+
+// A model without texture coordinates does not show the texture left bound
+// by earlier drawing (one texel at a stale coordinate): it draws untextured
+// in the current colour, and texturing is on again afterwards.
+TEST(ObjModelTest, ModelWithoutTextureCoordinatesIgnoresTheBoundTexture) {
+  QuietStdout quiet;
+  std::string path = writeText("untextured.obj", triangleObj);
+  quiet.start();
+  ObjModel model(path, 1.0f, 0.0f);
+  GLuint red = 0;
+  glGenTextures(1, &red);
+  glBindTexture(GL_TEXTURE_2D, red);
+  const unsigned char redTexel[4] = {255, 0, 0, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, redTexel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glEnable(GL_TEXTURE_2D);
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColor4ub(250, 200, 40, 255);
+  model.draw();
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  unsigned char rgba[4];
+  readBackPixel(viewport[0] + viewport[2] / 2, viewport[1] + viewport[3] / 2, rgba);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
+  glDeleteTextures(1, &red);
+  EXPECT_EQ((std::vector<int>{rgba[0], rgba[1], rgba[2]}), (std::vector<int>{250, 200, 40}));
 }
 
 TEST(ObjModelTest, SecondLibraryReleasesTheFirstOnesPictures) {

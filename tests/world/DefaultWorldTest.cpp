@@ -1,6 +1,7 @@
 // The default "world.dat" the build generates into its game folder: the
 // player starts standing on the ground with room above, and every coin and
-// lantern of the default game stands on the ground, not in it or in the air.
+// lantern of the default game stands on the ground, not in it or in the air;
+// the coin on the stone pillar is far above any jump.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,7 +42,7 @@ TEST(DefaultWorldTest, PlayerAndObjectsStandOnTheGround) {
   {
     // The player, about 10 units tall, starts at the origin.
     expectStandingRoom(Float3(0.f, 0.f, 0.f), 30.f, "start");
-    int nbCoins = 0, nbLanterns = 0;
+    int nbCoins = 0, nbLanterns = 0, nbHighCoins = 0;
     const Int3 &size = worldIndexator->tableRegionSize;
     for (int64_t cell = 0; cell < int64_t(size.x()) * size.y() * size.z(); ++cell)
       for (const CustomObject &object : worldIndexator->tableRegions[cell]->objects) {
@@ -50,9 +51,15 @@ TEST(DefaultWorldTest, PlayerAndObjectsStandOnTheGround) {
         // Above the water (which never rises past y = -2) and at most a few
         // jumps above the start.
         EXPECT_GE(object.position.y(), 0.f);
-        EXPECT_LE(object.position.y(), 100.f);
+        EXPECT_LE(object.position.y(), 120.f);
+        // A jump rises about 26 units: a coin 60 above the ground around it
+        // is reached only by flying.
+        Float3 beside = object.position + Float3(30.f, 0.f, 0.f);
+        if (object.type == 0 && !worldIndexator->isCollidingPoint(beside - Float3(0.f, 60.f, 0.f)))
+          ++nbHighCoins;
       }
-    EXPECT_EQ(nbCoins, 9);
+    EXPECT_EQ(nbCoins, 10);
+    EXPECT_EQ(nbHighCoins, 1);
     EXPECT_EQ(nbLanterns, 3);
   }
   testing::internal::CaptureStdout();

@@ -1,0 +1,311 @@
+// The default game, Cube Coins, played through: gold coins and lantern light
+// on screen, keys held behind the menu doing nothing, a quick save and load
+// that bring the taken coins back with the counter, every coin taken, the
+// end message, a new round, and the best time on the title of the next run.
+// The default "world.lua" runs as it is; a few lines appended to it let the
+// test jump onto the next coin with "t" (the coins are found while the game
+// manages them, the world is not read by the test).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "GameProcess.h"
+
+namespace {
+
+const char *const initializedLine = "================ Initialized, first draw ...";
+const int nbCoins = 10;
+
+const char *const coinTour = R"(
+-- Test only: "y" puts the player on the next coin still to take; "t" goes
+-- round all coins still to take, one every ten frames.
+local gameManage, gameLoop = lua_manage_0, lua_loop
+local tourX, tourY, tourZ, tourSize, tourIndex = {}, {}, {}, 0, 0
+local isKnown, wasDown, isTouring, tourWait = {}, {}, false, 0
+function lua_manage_0()
+  local x, y, z = getCurrentObjectPosition()
+  local name = x .. " " .. z
+  if not isKnown[name] then
+    isKnown[name] = true
+    tourSize = tourSize + 1
+    tourX[tourSize], tourY[tourSize], tourZ[tourSize] = x, y, z
+  end
+  gameManage()
+end
+local function edge(key)
+  local isDown = getKey(key) == 1
+  local was = wasDown[key]
+  wasDown[key] = isDown
+  return isDown and not was
+end
+local function nextCoin()
+  for i = 1, tourSize do
+    tourIndex = tourIndex % tourSize + 1
+    local name = "coin " .. tourX[tourIndex] .. " " .. tourZ[tourIndex]
+    if getGlobalVar(name) ~= getGlobalVar("round") then
+      setPlayerPosition(tourX[tourIndex], tourY[tourIndex] + 1, tourZ[tourIndex])
+      print("tour " .. tourIndex .. " of " .. tourSize)
+      return
+    end
+  end
+end
+function lua_loop()
+  if edge("y") then nextCoin() end
+  if edge("t") then isTouring = true end
+  if isTouring and getGlobalVar("coins") < 10 then
+    tourWait = tourWait + 1
+    if tourWait >= 10 then
+      tourWait = 0
+      nextCoin()
+    end
+  end
+  gameLoop()
+end
+)";
+
+// The global variables of a save-game, after the player's 24 bytes.
+std::map<std::string, int32_t> savedVariables(const std::string &bytes) {
+  std::map<std::string, int32_t> variables;
+  size_t at = 24;
+  auto readInt = [&](int32_t &value) {
+    if (at + 4 > bytes.size())
+      return false;
+    std::memcpy(&value, bytes.data() + at, 4);
+    at += 4;
+    return true;
+  };
+  int32_t count = 0;
+  if (!readInt(count))
+    return variables;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t length = 0, value = 0;
+    if (!readInt(length) || length < 0 || at + static_cast<size_t>(length) > bytes.size())
+      break;
+    std::string name = bytes.substr(at, static_cast<size_t>(length));
+    at += static_cast<size_t>(length);
+    if (!readInt(value))
+      break;
+    variables[name] = value;
+  }
+  return variables;
+}
+
+int countOf(const std::string &text, const std::string &part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+// Pixels in the rectangle whose colour passes the test.
+template <typename Test>
+int countPixels(const Screenshot &shot, int x0, int y0, int x1, int y1, Test test) {
+  int count = 0;
+  // The screenshot may miss the window's last column and row.
+  if (shot.rgb.empty())
+    return -1;
+  x1 = std::min(x1, shot.width);
+  y1 = std::min(y1, shot.height);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      std::vector<int> p = shot.at(x, y);
+      if (test(p[0], p[1], p[2]))
+        ++count;
+    }
+  return count;
+}
+
+bool isWhite(int r, int g, int b) {
+  return r > 230 && g > 230 && b > 230;
+}
+
+bool isGold(int r, int g, int b) {
+  return r > 170 && g > 110 && g < r && b < 90 && r - b > 120;
+}
+
+class CubeCoinsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string script = readWhole(game.workingFolder() + "/world.lua");
+    ASSERT_FALSE(script.empty()) << "no generated game data";
+    std::ofstream(game.workingFolder() + "/world.lua", std::ios::trunc) << script << coinTour;
+  }
+  void start() {
+    game.start();
+    ASSERT_TRUE(game.waitForOutput(initializedLine))
+        << game.standardOutput() << game.standardError();
+    window = game.waitForWindow();
+    ASSERT_NE(window, 0u);
+    pause(1500);
+  }
+  void focus() {
+    std::string id = std::to_string(window);
+    game.runTool({"xdotool", "mousemove", "--window", id, "400", "300"});
+    game.runTool({"xdotool", "windowfocus", "--sync", id});
+  }
+  // Scripts read held keys: a key is held over several frames, long enough
+  // for a loaded machine.
+  void hold(const std::string &key, int ms = 700) {
+    focus();
+    game.runTool({"xdotool", "keydown", key});
+    pause(ms);
+    game.runTool({"xdotool", "keyup", key});
+    pause(400);
+  }
+  void tap(const std::string &key) {
+    focus();
+    game.runTool({"xdotool", "key", key});
+    pause(500);
+  }
+  bool waitForCount(const std::string &line, int count, int timeoutMs = 30000) {
+    for (int i = 0; i < timeoutMs / 100; ++i) {
+      if (countOf(game.standardOutput(), line) >= count)
+        return true;
+      pause(100);
+    }
+    return false;
+  }
+  // Saves with "k" and returns the saved variables.
+  std::map<std::string, int32_t> quickSave() {
+    ++nbSaves;
+    hold("k");
+    EXPECT_TRUE(waitForCount("Saving game into file quicksave.sav", nbSaves));
+    pause(300);
+    return savedVariables(readWhole(game.workingFolder() + "/quicksave.sav"));
+  }
+  // Jumps onto the next coin and waits until the game has taken it.
+  void takeNextCoin(int taken) {
+    hold("y", 1500);
+    ASSERT_TRUE(waitForCount("lua print: tour ", taken)) << game.standardOutput();
+    pause(500);
+  }
+
+  GameProcess game;
+  unsigned long window = 0;
+  int nbSaves = 0;
+};
+
+TEST_F(CubeCoinsTest, PlayedToTheEndAndAgainWithTheBestTimeOnTheNextTitle) {
+  start();
+  if (HasFatalFailure())
+    return;
+  Screenshot firstTitle = game.screenshot(window);
+  // The title fills the window: no black band at the top or the bottom.
+  for (int y : {2, firstTitle.height - 3})
+    EXPECT_EQ(countPixels(firstTitle, 0, y, 800, y + 1,
+                          [](int r, int g, int b) { return r + g + b < 20; }),
+              0)
+        << "row " << y;
+  // No best time yet under the title's text.
+  const int bestX0 = 300, bestY0 = 466, bestX1 = 520, bestY1 = 490;
+  EXPECT_EQ(countPixels(firstTitle, bestX0, bestY0, bestX1, bestY1, isWhite), 0);
+
+  hold("space");
+  // The space that left the title may start a jump: the player comes to rest.
+  pause(1500);
+  // Gold on the coins ahead of the start, and the lanterns' light, below
+  // the help lines: textured, not the water's green.
+  Screenshot world = game.screenshot(window);
+  EXPECT_GT(countPixels(world, 0, 100, 800, 600, isGold), 60);
+
+  // Round the coins until the last one: the end message, the best time saved.
+  hold("t", 1500);
+  // Ten frames per coin, on a loaded machine.
+  ASSERT_TRUE(waitForCount("Saving game into file best_time.sav", 1, 100000))
+      << game.standardOutput();
+  EXPECT_NE(game.standardOutput().find("of " + std::to_string(nbCoins) + "\n"),
+            std::string::npos);
+  pause(800);
+  Screenshot end = game.screenshot(window);
+  EXPECT_GT(countPixels(end, 200, 286, 600, 310, isWhite), 40) << "All 10 coins in M:SS";
+  EXPECT_GT(countPixels(end, 300, 326, 520, 350, isWhite), 30) << "Press n to play again";
+  std::map<std::string, int32_t> best =
+      savedVariables(readWhole(game.workingFolder() + "/best_time.sav"));
+  EXPECT_GT(best["best ms"], 0);
+  EXPECT_EQ(best["coins"], nbCoins);
+
+  // "n": a new round with every coin back.
+  hold("n");
+  std::map<std::string, int32_t> again = quickSave();
+  EXPECT_EQ(again["coins"], 0);
+  EXPECT_EQ(again["round"], 2);
+
+  tap("Escape");
+  tap("q");
+  ASSERT_EQ(game.waitForExit(), 0) << game.standardError();
+
+  // The next run shows the best time on its title.
+  start();
+  if (HasFatalFailure())
+    return;
+  Screenshot secondTitle = game.screenshot(window);
+  EXPECT_GT(countPixels(secondTitle, bestX0, bestY0, bestX1, bestY1, isWhite), 30);
+  tap("Escape");
+  tap("q");
+  EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
+}
+
+// "l" before any quick save says so instead of claiming a load; keys held
+// while the menu is shown move nothing and save nothing; a quick load brings
+// back the coins taken since the save, with the counter.
+TEST_F(CubeCoinsTest, MenuHidesHeldKeysAndQuickLoadRestoresTheCoins) {
+  start();
+  if (HasFatalFailure())
+    return;
+  hold("space");
+  pause(3000);
+  Screenshot quiet = game.screenshot(window);
+  hold("l");
+  pause(300);
+  Screenshot told = game.screenshot(window);
+  // "No quick save yet: k saves the game" is wider than "Game loaded".
+  auto centreRow = [](const Screenshot &shot, int x0, int x1) {
+    return countPixels(shot, x0, 286, x1, 310, isWhite);
+  };
+  EXPECT_EQ(centreRow(quiet, 150, 300), 0);
+  EXPECT_GT(centreRow(told, 150, 300), 20);
+  EXPECT_EQ(countOf(game.standardOutput(), "Loading game from file"), 0);
+
+  // Keys held while the menu is shown move nothing and save nothing.
+  quickSave();
+  std::string before = readWhole(game.workingFolder() + "/quicksave.sav");
+  tap("Escape");
+  hold("e", 1500);
+  hold("k");
+  hold("2");
+  tap("Escape");
+  pause(800);
+  EXPECT_EQ(countOf(game.standardOutput(), "Saving game into file quicksave.sav"), nbSaves);
+  quickSave();
+  std::string after = readWhole(game.workingFolder() + "/quicksave.sav");
+  ASSERT_GE(after.size(), 24u);
+  ASSERT_GE(before.size(), 24u);
+  EXPECT_EQ(after.substr(0, 24), before.substr(0, 24)) << "position, camera, movement type";
+
+  // A quick save after one coin, one more taken: the load brings that one
+  // back and the counter with it.
+  takeNextCoin(1);
+  EXPECT_EQ(quickSave()["coins"], 1);
+  takeNextCoin(2);
+  hold("l");
+  ASSERT_TRUE(game.waitForOutput("Loading game from file quicksave.sav")) << game.standardOutput();
+  pause(500);
+  std::map<std::string, int32_t> loaded = quickSave();
+  EXPECT_EQ(loaded["coins"], 1);
+  int nbTakenThisRound = 0;
+  for (const auto &variable : loaded)
+    if (variable.first.rfind("coin ", 0) == 0 && variable.second == loaded["round"])
+      ++nbTakenThisRound;
+  EXPECT_EQ(nbTakenThisRound, 1);
+
+  tap("Escape");
+  tap("q");
+  EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
+}
+
+}  // namespace
