@@ -105,6 +105,9 @@ void Editor3D::startBuild(const Float3 &position) {
   buildMoving = buildAnchor;
   isBuildValidated = false;
   isBuildingCubes = true;
+  // The camera turns by the pointer's motion from where it is now, not from
+  // wherever mouse look last left it (the origin at start-up).
+  scene3D->lastMousePosition = mousePosition;
 }
 
 bool Editor3D::manageBuild(Int3 &anchor, Int3 &moving) {
@@ -132,9 +135,15 @@ bool Editor3D::onBuildMouse(const MouseEvent &event) {
   if (!isBuildingCubes)
     return false;
   if (event.state == 2 || event.state == 3) {
-    scene3D->camera->rotatePitch(-static_cast<float>(event.y - scene3D->lastMousePosition.y()));
-    scene3D->camera->rotateHeading(-static_cast<float>(event.x - scene3D->lastMousePosition.x()));
+    Camera *camera = scene3D->camera;
+    camera->rotatePitch(-static_cast<float>(event.y - scene3D->lastMousePosition.y()));
+    camera->rotateHeading(-static_cast<float>(event.x - scene3D->lastMousePosition.x()));
     scene3D->lastMousePosition = Int2(event.x, event.y);
+    // The range the player's own mouse look keeps: never over the top.
+    if (camera->pitch > 90.f)
+      camera->setPitch(90.f);
+    else if (camera->pitch < -90.f)
+      camera->setPitch(-90.f);
   }
   return true;
 }

@@ -407,3 +407,31 @@ TEST_F(Editor3DTest, CursorMarkerAndBoxPreviewAreDrawnInRed) {
 }
 
 }  // namespace
+
+// The script's in-game creation ("b" in the default game): the camera turns
+// by the pointer's motion from where the pointer was when the creation
+// began, and never past straight up or down.
+TEST_F(Editor3DTest, InGameCreationTurnsTheCameraByThePointersOwnMotion) {
+  scene3D->camera->setRotation(Float3(-15.f, 30.f, 0.f));
+  scene3D->lastMousePosition = Int2(0, 0);
+  mousePosition = Int2(400, 300);
+  editor().startBuild(Float3(0.f, 0.f, 0.f));
+  editor().onBuildMouse(MouseEvent{405, 302, -1, mouseStateMoved});
+  EXPECT_EQ(scene3D->camera->heading, 25.f);
+  EXPECT_EQ(scene3D->camera->pitch, -17.f);
+
+  struct Case {
+    int y;
+    float pitch;
+  };
+  // Each motion from the previous one: far down, far up, then back a little.
+  const Case cases[] = {{2000, -90.f}, {-3000, 90.f}, {-2990, 80.f}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "pointer y " << c.y);
+    editor().onBuildMouse(MouseEvent{405, c.y, -1, mouseStateMoved});
+    EXPECT_EQ(scene3D->camera->pitch, c.pitch);
+  }
+  editor().onBuildKey(' ');
+  Int3 anchor, moving;
+  EXPECT_TRUE(editor().manageBuild(anchor, moving));
+}
