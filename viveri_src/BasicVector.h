@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 template <unsigned N, typename T>
 class BasicVector {
@@ -154,12 +155,18 @@ inline Float3 fromSpherical(float radius, float polar, float azimuth) {
   return Float3(rs * std::cos(azimuth), radius * std::cos(polar), rs * std::sin(azimuth));
 }
 
-// Writes "BasicVector<N,?(sizeof=S)> (c0;c1;...;)", components as integers.
+// The console's text of a vector: "BasicVector<N,?(sizeof=S)> (c0;c1;...;)",
+// components as integers.
+template <unsigned N, typename T>
+std::string consoleText(const BasicVector<N, T> &vec) {
+  std::string text =
+      "BasicVector<" + std::to_string(N) + ",?(sizeof=" + std::to_string(sizeof(T)) + ")> (";
+  for (unsigned i = 0; i < N; ++i)
+    text += std::to_string(static_cast<long long>(vec.v[i])) + ";";
+  return text + ")";
+}
+
 template <unsigned N, typename T>
 std::ostream &operator<<(std::ostream &out, const BasicVector<N, T> &vec) {
-  out << "BasicVector<" << N << ",?(sizeof=" << sizeof(T) << ")> (";
-  for (unsigned i = 0; i < N; ++i)
-    out << static_cast<long long>(vec.v[i]) << ";";
-  out << ")";
-  return out;
+  return out << consoleText(vec);
 }

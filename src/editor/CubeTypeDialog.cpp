@@ -6,9 +6,9 @@
 // name starts from the previous one.
 #include "CubeTypeDialog.h"
 
-#include <GL/gl.h>
+#include <cstdio>
 
-#include <iostream>
+#include <GL/gl.h>
 
 #include "CubeType.h"
 #include "FatalReport.h"
@@ -119,13 +119,15 @@ void CubeTypeDialog::finish(IndexedWorld &indexedWorld, int &currentCubeType) {
   const bool *options = dialogOptions;
   std::string failure = checkTextureNames(dialogTextures, isDialogModify);
   if (!failure.empty()) {
-    std::cout << failure << std::endl;
+    printf("%s\n", failure.c_str());
+    fflush(stdout);
     return;
   }
   if (isDialogModify) {
     // A menu may have removed the type while the dialog was open.
     if (currentCubeType < 0 || currentCubeType >= indexedWorld.getNbCubeType()) {
-      std::cout << "Could not modify cube aggregate type, no current cube type" << std::endl;
+      printf("Could not modify cube aggregate type, no current cube type\n");
+      fflush(stdout);
       return;
     }
     indexedWorld.getCubeType(currentCubeType)

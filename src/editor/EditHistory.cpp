@@ -1,8 +1,8 @@
 #include "EditHistory.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
@@ -76,7 +76,8 @@ void EditHistory::end() {
     return;
   isRecording = false;
   if (isTooLarge) {
-    std::cout << tooLargeLine << std::endl;
+    printf("%s\n", tooLargeLine);
+    fflush(stdout);
     current = Step();
     dropAll();
     return;
@@ -168,7 +169,8 @@ void EditHistory::keep(Step &step) {
   if (step.regions.empty() && !isTableChanged)
     return;
   if (step.bytes > budgetBytes) {
-    std::cout << tooLargeLine << std::endl;
+    printf("%s\n", tooLargeLine);
+    fflush(stdout);
     dropAll();
     return;
   }

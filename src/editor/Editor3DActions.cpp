@@ -1,7 +1,8 @@
 // The editor's actions that both its keys and its menus run: deletes around
 // the cursor, landscapes, shadows, loading, and stepping the current cube and
 // script object types. Each works at the cursor with the current cube type.
-#include <iostream>
+
+#include <cstdio>
 
 #include "CubeTypeManager.h"
 #include "CubeZone.h"
@@ -108,26 +109,29 @@ RegionProgress Editor3D::longActionProgress() const {
 
 void Editor3D::undo() {
   if (!history.undo()) {
-    std::cout << "Nothing to undo" << std::endl;
+    printf("Nothing to undo\n");
+    fflush(stdout);
     return;
   }
-  std::cout << "Undone (" << history.nbUndoSteps() << " to undo, " << history.nbRedoSteps()
-            << " to redo)" << std::endl;
+  printf("Undone (%d to undo, %d to redo)\n", history.nbUndoSteps(), history.nbRedoSteps());
+  fflush(stdout);
 }
 
 void Editor3D::redo() {
   if (!history.redo()) {
-    std::cout << "Nothing to redo" << std::endl;
+    printf("Nothing to redo\n");
+    fflush(stdout);
     return;
   }
-  std::cout << "Redone (" << history.nbUndoSteps() << " to undo, " << history.nbRedoSteps()
-            << " to redo)" << std::endl;
+  printf("Redone (%d to undo, %d to redo)\n", history.nbUndoSteps(), history.nbRedoSteps());
+  fflush(stdout);
 }
 
 void Editor3D::loadWorldFile() {
   // The editor's revert: no confirmation. A missing file is only reported.
   if (!fileExists(worldFileName)) {
-    std::cout << "No '" << worldFileName << "' to load" << std::endl;
+    printf("No '%s' to load\n", worldFileName);
+    fflush(stdout);
     return;
   }
   indexedWorld->loadWorld();
@@ -175,8 +179,8 @@ void Editor3D::selectBeforeLastCubeType(bool isRemovingLast) {
   if (!isRemovingLast || nbTypes < 1)
     return;
   if (isCubeTypeInUse(nbTypes - 1)) {
-    std::cout << "Cube type " << nbTypes << " is still used by cubes of the world; not removed"
-              << std::endl;
+    printf("Cube type %d is still used by cubes of the world; not removed\n", nbTypes);
+    fflush(stdout);
     return;
   }
   cubeTypeManager->removeLastCubeType();

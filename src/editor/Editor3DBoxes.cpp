@@ -3,7 +3,7 @@
 // script starts and the player steers with the same keys.
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <cstdio>
 
 #include "Camera.h"
 #include "DeviceManager.h"
@@ -72,8 +72,9 @@ bool Editor3D::addBoxAcrossRegions(const Int3 &cornerA, const Int3 &cornerB, int
   if (rlo == rhi) {
     if (addBox(hi, lo, cubeType))
       return true;
-    std::cout << "Box from " << lo << " to " << hi << " could not be placed in one region"
-              << std::endl;
+    printf("Box from %s to %s could not be placed in one region\n", consoleText(lo).c_str(),
+           consoleText(hi).c_str());
+    fflush(stdout);
     return false;
   }
   for (int i = rlo.x(); i <= rhi.x(); ++i)
@@ -88,8 +89,9 @@ bool Editor3D::addBoxAcrossRegions(const Int3 &cornerA, const Int3 &cornerB, int
         if (lower.x() == upper.x() || lower.y() == upper.y() || lower.z() == upper.z())
           continue;
         if (!addBox(upper, lower, cubeType)) {
-          std::cout << "Box piece from " << lower << " to " << upper
-                    << " could not be placed in one region" << std::endl;
+          printf("Box piece from %s to %s could not be placed in one region\n",
+                 consoleText(lower).c_str(), consoleText(upper).c_str());
+          fflush(stdout);
           return false;
         }
       }

@@ -2,9 +2,11 @@
 // shadows, save and load, the current cube and object types and the cube
 // type dialog. Keys are 8-bit codes; letters are lower-cased from "A" to "Z"
 // only. The actions the menus share are in Editor3DActions.cpp.
-#include <iostream>
 
 #include "Editor3D.h"
+
+#include <cstdio>
+
 #include "IndexedWorld.h"
 #include "KeyboardManager.h"
 #include "WorldIndexator.h"
@@ -96,9 +98,10 @@ bool Editor3D::onCommandKey(int key, int nbObjectTypes) {
       if (currentObjectType >= 0 && currentObjectType < nbObjectTypes) {
         history.touchPoint(cursorWorldPosition());
         indexedWorld->addObject(cursorWorldPosition(), currentObjectType);
+      } else {
+        printf("No script object type %d to place\n", currentObjectType);
+        fflush(stdout);
       }
-      else
-        std::cout << "No script object type " << currentObjectType << " to place" << std::endl;
       return true;
     case keyCodePageUp:
     case keyCodePageDown:

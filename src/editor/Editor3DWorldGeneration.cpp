@@ -1,6 +1,6 @@
 #include "Editor3DWorldGeneration.h"
 
-#include <iostream>
+#include <cstdio>
 
 #include "FatalReport.h"
 #include "HeightMap.h"
@@ -62,7 +62,8 @@ bool Editor3DWorldGeneration::generateRegion(const Int3 &center, int hillside,
   Int2 sizeHeightmap(width, height);
   ASSERT(sizeHeightmap.width() <= rangeGeneration && sizeHeightmap.height() <= rangeGeneration);
   ASSERT(sizeHeightmap.width() >= 0 && sizeHeightmap.height() >= 0);
-  std::cout << "=" << std::flush;
+  printf("=");
+  fflush(stdout);
   this->bodyType = bodyType;
   this->topType = topType;
   cubesPosBeg.clear();
@@ -264,15 +265,18 @@ void Editor3DWorldGeneration::addRandomBoxes(const Int3 &center, int hillside,
 
 void Editor3DWorldGeneration::generateOneRegion(const Int3 &cursor, int regionCubes, int bodyType,
                                                 int topType, int hillside) {
-  std::cout << "Generate random at " << cursor << " (type " << hillside << ")" << std::flush;
+  printf("Generate random at %s (type %d)", consoleText(cursor).c_str(), hillside);
+  fflush(stdout);
   generateRegion(cursor, hillside, NULL, regionCubes, bodyType, topType, 0, 0);
-  std::cout << std::endl;
+  printf("\n");
+  fflush(stdout);
 }
 
 bool Editor3DWorldGeneration::generateFromHeightmap(const Int3 &cursor, int regionCubes,
                                                     int bodyType, int topType, int n,
                                                     const RegionProgress &progress) {
-  std::cout << "Generate random full world ..." << std::endl;
+  printf("Generate random full world ...\n");
+  fflush(stdout);
   if (!fileExists(heightmapFileName))
     return false;
   HeightMap image;
@@ -312,6 +316,7 @@ bool Editor3DWorldGeneration::generateFromHeightmap(const Int3 &cursor, int regi
   // The grid goes with the function; the picture is freed (and says so)
   // before the last line.
   image.release();
-  std::cout << "... Generate random full world done." << std::endl;
+  printf("... Generate random full world done.\n");
+  fflush(stdout);
   return true;
 }

@@ -6,8 +6,6 @@
 
 #include <GL/gl.h>
 
-#include <iostream>
-
 #include "CubeType.h"
 #include "DeviceManager.h"
 #include "Editor3D.h"

@@ -1,7 +1,6 @@
 #include "HeightMap.h"
 
 #include <cstdio>
-#include <iostream>
 
 #include "DeviceManager.h"
 #include "FatalReport.h"
@@ -52,9 +51,12 @@ bool HeightMap::load(const std::string &path) {
   // map a user dropped in is refused here instead, before it is decoded.
   if (readPngSize(path, declaredWidth, declaredHeight) &&
       !isImageSizeAccepted(declaredWidth, declaredHeight)) {
-    std::cout << "Height map '" << path << "' is " << declaredWidth << " x " << declaredHeight
-              << " pixels; at most " << maxImageSide << " on a side and " << maxImagePixels
-              << " pixels once stretched to powers of two are accepted" << std::endl;
+    printf(
+        "Height map '%s' is %lld x %lld pixels; at most %d on a side and %lld pixels once "
+        "stretched to powers of two are accepted\n",
+        path.c_str(), static_cast<long long>(declaredWidth), static_cast<long long>(declaredHeight),
+        maxImageSide, maxImagePixels);
+    fflush(stdout);
     return false;
   }
   release();

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <vector>
 
 #include "DeviceManager.h"
@@ -102,9 +101,11 @@ bool WindowScreenshot::save() {
   mkdir(folder, 0755);
   std::string name = freeFileName(std::time(nullptr));
   if (!writePng(name, width, height, flipped.data())) {
-    std::cout << "Could not write screenshot '" << name << "'" << std::endl;
+    printf("Could not write screenshot '%s'\n", name.c_str());
+    fflush(stdout);
     return false;
   }
-  std::cout << "Screenshot saved to '" << name << "'" << std::endl;
+  printf("Screenshot saved to '%s'\n", name.c_str());
+  fflush(stdout);
   return true;
 }

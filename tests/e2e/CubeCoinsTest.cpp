@@ -57,7 +57,9 @@ end
 function lua_loop()
   if edge("y") then nextCoin() end
   if edge("t") then isTouring = true end
-  if isTouring and getGlobalVar("coins") < 10 then
+  -- The tour ends with the round: the next round's coins stay put.
+  if getGlobalVar("coins") >= 10 then isTouring = false end
+  if isTouring then
     tourWait = tourWait + 1
     if tourWait >= 10 then
       tourWait = 0

@@ -295,15 +295,16 @@ TEST_F(EditHistoryTest, ChangesOutsideEditorActionsAreNotRecorded) {
 }
 
 // Bright pixels of the band of window rows [top, bottom) from the top, in
-// the left 400 columns, of the frame just drawn.
+// columns 100 to 379, of the frame just drawn: clear of the white edges of
+// the region boxes that cross the band near x = 50 and x = 400.
 int brightPixels(int top, int bottom) {
   int windowHeight = scene2D->windowSize.height();
-  int w = 400, h = bottom - top;
+  int x = 100, w = 280, h = bottom - top;
   std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
   glFinish();
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, windowHeight - bottom, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glReadPixels(x, windowHeight - bottom, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   int count = 0;
   for (size_t i = 0; i < rgba.size(); i += 4)
     count += rgba[i] > 128 && rgba[i + 1] > 128 && rgba[i + 2] > 128 ? 1 : 0;

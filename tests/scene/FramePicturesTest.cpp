@@ -86,24 +86,15 @@ int colourVariety(const Picture &p) {
   return count;
 }
 
-// A folder of links to the game folder's entries, with copies of the cube
-// picture folders holding one more, translucent, picture ("glass.png"), and
-// a copy of "world.dat": whatever the game writes stays here.
+// A copy of the game folder, where the cube picture folders get one more,
+// translucent, picture ("glass.png"): whatever the game writes stays here.
+// Copies, not links: a script's pictures and models must lie inside the
+// game folder, and a link out of it is refused.
 std::string makeGameFolder() {
   char pattern[] = "/tmp/frame_pictures_XXXXXX";
   fs::path folder = mkdtemp(pattern);
-  for (const fs::directory_entry &entry : fs::directory_iterator(GAME_DATA_DIR)) {
-    std::string name = entry.path().filename().string();
-    if (name == "world.dat") {
-      fs::copy_file(entry.path(), folder / name);
-    } else if (name == "cube_textures" || name == "cube_shadowed_textures") {
-      fs::create_directory(folder / name);
-      for (const fs::directory_entry &picture : fs::directory_iterator(entry.path()))
-        fs::create_symlink(picture.path(), folder / name / picture.path().filename());
-    } else {
-      fs::create_symlink(entry.path(), folder / name);
-    }
-  }
+  for (const fs::directory_entry &entry : fs::directory_iterator(GAME_DATA_DIR))
+    fs::copy(entry.path(), folder / entry.path().filename(), fs::copy_options::recursive);
   return folder.string();
 }
 
