@@ -287,7 +287,16 @@ TEST_F(CubeCoinsTest, MenuHidesHeldKeysAndQuickLoadRestoresTheCoins) {
   std::string after = readWhole(game.workingFolder() + "/quicksave.sav");
   ASSERT_GE(after.size(), 24u);
   ASSERT_GE(before.size(), 24u);
-  EXPECT_EQ(after.substr(0, 24), before.substr(0, 24)) << "position, camera, movement type";
+  // x, z, heading, pitch and movement type to the byte; y within a hundredth
+  // of a unit, where a player at rest may still be settling onto the ground.
+  EXPECT_EQ(after.substr(0, 4), before.substr(0, 4)) << "x";
+  EXPECT_EQ(after.substr(8, 16), before.substr(8, 16)) << "z, camera, movement type";
+  auto yOf = [](const std::string &bytes) {
+    float y = 0.f;
+    std::memcpy(&y, bytes.data() + 4, sizeof y);
+    return y;
+  };
+  EXPECT_NEAR(yOf(after), yOf(before), 0.01f);
 
   // A quick save after one coin, one more taken: the load brings that one
   // back and the counter with it.
