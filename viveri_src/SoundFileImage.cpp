@@ -33,6 +33,10 @@ std::string riffDamage(const unsigned char *bytes, size_t size) {
     // The decoder stops at the samples; what follows them is not read.
     if (name == "data")
       return "";
+    // Chunks start on even bytes: an odd-sized one is followed by a pad
+    // byte, which the decoder skips too.
+    if (length % 2 == 1 && left > length)
+      ++length;
     position += length;
   }
   return "no data chunk inside the file";

@@ -78,6 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A data chunk claiming 1.1 GB was allocated before reading.
         RegressionCase{"wav/data_chunk_longer_than_file.wav", fuzzWav,
                        "the \"data\" chunk claims 1174405184 bytes but only"},
+        // An odd-sized "fmt " chunk: the decoder skips its pad byte and read a
+        // chunk of 942 MB there, which the size check, walking without the
+        // pad, never saw.
+        RegressionCase{"wav/odd_chunk_before_its_pad_byte.wav", fuzzWav,
+                       "chunk claims 942746147 bytes but only 55 follow"},
         // A chunk header cut by the file's end was read past the end of memory.
         RegressionCase{"wav/riff_chunk_header_cut.wav", fuzzWav,
                        "Message: fuzz.wav: no data chunk inside the file"},
