@@ -166,28 +166,29 @@ int addToGlobalVar(lua_State *lua) {
   return 1;
 }
 
+namespace {
+
 // A save-game name stays inside the game folder: a refused one prints its
 // console line and leaves the pending request as it was.
-int loadGame(lua_State *lua) {
+int requestSaveGame(lua_State *lua, std::string &request) {
   int argc = lua_gettop(lua);
   ASSERT(argc == 1);
   size_t length = 0;
   const char *name = lua_tolstring(lua, 1, &length);
   std::string fileName = name != NULL ? std::string(name, length) : "";
   if (ScriptPath::isSaveNameAllowed(fileName))
-    scriptContext.loadGameFileName = fileName;
+    request = fileName;
   return 0;
 }
 
+}  // namespace
+
+int loadGame(lua_State *lua) {
+  return requestSaveGame(lua, scriptContext.loadGameFileName);
+}
+
 int saveGame(lua_State *lua) {
-  int argc = lua_gettop(lua);
-  ASSERT(argc == 1);
-  size_t length = 0;
-  const char *name = lua_tolstring(lua, 1, &length);
-  std::string fileName = name != NULL ? std::string(name, length) : "";
-  if (ScriptPath::isSaveNameAllowed(fileName))
-    scriptContext.saveGameFileName = fileName;
-  return 0;
+  return requestSaveGame(lua, scriptContext.saveGameFileName);
 }
 
 int setColor(lua_State *lua) {
