@@ -399,6 +399,10 @@ void measurePath(Game &game, const Options &options, const std::string &path,
 Float3 landPlayer(Game &game) {
   for (int k = 0; k < 300 && !game.world->player->isOnGround; ++k)
     game.frame();
+  if (!game.world->player->isOnGround) {
+    std::puts("The player never landed: is the game still on its title?");
+    std::exit(1);
+  }
   return game.world->player->getPosition();
 }
 
@@ -460,9 +464,11 @@ int main(int argc, char **argv) {
       game.world->viewDistance = options.viewDistance;
     // Past the title (the space bar held for one frame), then the player
     // lands where the game starts and stays where the paths put it.
-    keyboardManager->isKeyDown[static_cast<int>(' ')] = 1;
+    // The key goes through the keyboard's own path: each frame shows the
+    // held keys anew, so a key written straight into isKeyDown is lost.
+    keyboardManager->onCharacterDown(' ');
     game.frame();
-    keyboardManager->isKeyDown[static_cast<int>(' ')] = 0;
+    keyboardManager->onCharacterUp(' ');
     Float3 start = landPlayer(game);
     game.world->player->setMvtType(MVT_TYPE_NONE);
     game.frame();

@@ -133,12 +133,14 @@ class FramePicturesTest : public testing::Test {
     testing::internal::CaptureStdout();
     game = new Game("frame_picture_tests", false);
     nextFrame();
-    // Past the title: the space bar held for one frame.
-    keyboardManager->isKeyDown[static_cast<int>(' ')] = 1;
+    // Past the title: the space bar held for one frame, through the
+    // keyboard's own path (each frame shows the held keys anew).
+    keyboardManager->onCharacterDown(' ');
     nextFrame();
-    keyboardManager->isKeyDown[static_cast<int>(' ')] = 0;
+    keyboardManager->onCharacterUp(' ');
     for (int k = 0; k < 300 && !game->world->player->isOnGround; ++k)
       nextFrame();
+    isPastTitle = game->world->player->isOnGround;
     start = game->world->player->getPosition();
     game->world->player->setMvtType(MVT_TYPE_NONE);
     testing::internal::GetCapturedStdout();
@@ -152,6 +154,10 @@ class FramePicturesTest : public testing::Test {
     testing::internal::GetCapturedStdout();
     fs::current_path(previousFolder);
     fs::remove_all(folder);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(isPastTitle) << "the game never left its title: the pictures would show only it";
   }
 
   void TearDown() override {
@@ -203,12 +209,14 @@ class FramePicturesTest : public testing::Test {
 
   static Game *game;
   static Float3 start;
+  static bool isPastTitle;
   static std::string folder;
   static std::string previousFolder;
 };
 
 Game *FramePicturesTest::game = nullptr;
 Float3 FramePicturesTest::start;
+bool FramePicturesTest::isPastTitle = false;
 std::string FramePicturesTest::folder;
 std::string FramePicturesTest::previousFolder;
 
