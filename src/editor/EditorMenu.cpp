@@ -80,13 +80,39 @@ int EditorMenu::hitTest(const MouseEvent &event) {
 int EditorMenu::measureWidth(Font *font) const {
   if (font == nullptr)
     return width;
-  int widest = font->measureText(-1, title.c_str(), 1.f) + 20;
+  int widest = font->measureText(-1, title.c_str(), textScale) + 20;
   for (const std::string &entry : entries)
-    widest = std::max(widest, font->measureText(-1, entry.c_str(), 1.f));
+    widest = std::max(widest, font->measureText(-1, entry.c_str(), textScale));
   return widest + 20;
 }
 
+void EditorMenu::fitInto(Font *font, const Int2 &windowSize) {
+  if (isFitted || font == nullptr)
+    return;
+  isFitted = true;
+  textScale = 1.f;
+  // The menu keeps its left edge where it can: the texts shrink so that it
+  // ends at the window's right edge. Width = max(title + 20, widest entry)
+  // + 20; each glyph's width is truncated at a smaller scale, which only
+  // narrows the texts further.
+  const int room = windowSize.x() - std::max(x, 0);
+  if (measureWidth(font) > room) {
+    int titleWidth = font->measureText(-1, title.c_str(), 1.f);
+    int widestEntry = 0;
+    for (const std::string &entry : entries)
+      widestEntry = std::max(widestEntry, font->measureText(-1, entry.c_str(), 1.f));
+    float byTitle = static_cast<float>(room - 40) / std::max(titleWidth, 1);
+    float byEntry = static_cast<float>(room - 20) / std::max(widestEntry, 1);
+    textScale = std::max(minimumTextScale, std::min({1.f, byTitle, byEntry}));
+  }
+  // Texts at their smallest still too wide: the menu moves left.
+  width = measureWidth(font);
+  x = std::max(0, std::min(x, windowSize.x() - width));
+  y = std::max(0, std::min(y, windowSize.y() - height()));
+}
+
 void EditorMenu::draw(Font *font) {
+  fitInto(font, scene2D->windowSize);
   width = measureWidth(font);
   const int nbEntries = static_cast<int>(entries.size());
   glColor4ub(0, 0, 0, 128);
@@ -106,13 +132,14 @@ void EditorMenu::draw(Font *font) {
   glEnd();
   glEnable(GL_TEXTURE_2D);
   if (font != nullptr) {
-    font->printText(Float2(1.f, 1.f), title.c_str(), x + 5, y + 5);
+    const Float2 scale(textScale, textScale);
+    font->printText(scale, title.c_str(), x + 5, y + 5);
     for (int i = 0; i < nbEntries; ++i)
-      font->printText(Float2(1.f, 1.f), entries[i].c_str(), x + 15,
-                      y + titleHeight + 5 + entryHeight * i);
+      font->printText(scale, entries[i].c_str(), x + 15, y + titleHeight + 5 + entryHeight * i);
   }
   for (auto &icon : icons) {
-    int textWidth = font != nullptr ? font->measureText(-1, entries[icon.first].c_str(), 1.f) : 0;
+    int textWidth =
+        font != nullptr ? font->measureText(-1, entries[icon.first].c_str(), textScale) : 0;
     icon.second->position =
         Int2(x + 15 + textWidth, y + titleHeight + 5 + entryHeight * icon.first);
     icon.second->draw();

@@ -23,6 +23,8 @@ class EditorMenu {
   static const int titleHeight = 30;
   static const int entryHeight = 50;
   static const int closeBoxSize = 20;
+  // Texts shrink no further than this to fit a small window.
+  static constexpr float minimumTextScale = 0.6f;
 
   EditorMenu(const std::string &title, int x, int y);
   // Hands the icons and the picture back to the sprite manager.
@@ -40,10 +42,19 @@ class EditorMenu {
   // menu followed the pointer) or hitNothing. Presses on the title bar start
   // a drag; releases end it and clear the selection. Edges hit nothing.
   int hitTest(const MouseEvent &event);
-  // Recomputes the width from the texts, then draws the window.
+  // Recomputes the width from the texts, then draws the window. The first
+  // draw fits the menu into the window (see fitInto).
   void draw(Font *font);
-  // The larger of the title's width + 20 and the widest entry, plus 20.
+  // The larger of the title's width + 20 and the widest entry, plus 20,
+  // the texts measured at textScale.
   int measureWidth(Font *font) const;
+  // Once, before the first draw: a menu that would reach past the window's
+  // right edge draws its texts smaller, so that it ends at that edge (texts
+  // no smaller than minimumTextScale; what is still too wide moves left); a
+  // menu that would reach past the bottom edge moves up, as far as the
+  // window's top. A menu that fits where it opened keeps its place and its
+  // texts' size.
+  void fitInto(Font *font, const Int2 &windowSize);
   int height() const { return titleHeight + entryHeight * static_cast<int>(entries.size()); }
 
   int x, y;
@@ -51,6 +62,9 @@ class EditorMenu {
   std::string title;
   std::vector<std::string> entries;
   int selected = -1;
+  // The texts' scale, 1 unless the menu had to shrink to fit the window.
+  float textScale = 1.f;
+  bool isFitted = false;
   Int2 dragOffset;
   bool isDragged = false;
   Sprite *picture = nullptr;

@@ -259,6 +259,10 @@ int progressBarEnd(const Screenshot &shot) {
   return end;
 }
 
+// The landscape menu, 530 pixels high, opens at y = 100 and moves up to 70
+// to fit the 600-pixel window.
+const int landscapesMenuY = 70;
+
 // The 32 x 32-region landscape from the menu takes a while: the window shows
 // the loading's bar, filling up, while it runs, and keeps being redrawn.
 TEST_F(EditorTest, LongGenerationShowsTheProgressBar) {
@@ -268,7 +272,17 @@ TEST_F(EditorTest, LongGenerationShowsTheProgressBar) {
   pause(300);
   game.click(window, 120, 50 + 30 + 50 * 3 + 25);
   pause(300);
-  game.click(window, 170, 100 + 30 + 50 * 9 + 10);
+  // A column every cube and up to 1000 random cubes a region, so that the
+  // work outlasts several screenshots.
+  game.click(window, 170, landscapesMenuY + 30 + 50 * 1 + 25);
+  pause(300);
+  game.click(window, 120, 50 + 30 + 25);
+  pause(300);
+  game.click(window, 170, landscapesMenuY + 30 + 25);
+  pause(300);
+  game.click(window, 120, 50 + 30 + 50 * 6 + 25);
+  pause(300);
+  game.click(window, 170, landscapesMenuY + 30 + 50 * 9 + 10);
   std::vector<int> ends;
   for (int i = 0; i < 600 && !game.waitForOutput("... Generate random full world done.", 10); ++i) {
     int end = progressBarEnd(game.screenshot(window));
@@ -368,15 +382,15 @@ class LoadWithProgressTest : public EditorTest {
     pause(300);
     game.click(window, 120, 50 + 30 + 50 * 3 + 25);
     pause(300);
-    game.click(window, 170, 100 + 30 + 50 * 1 + 25);
+    game.click(window, 170, landscapesMenuY + 30 + 50 * 1 + 25);
     pause(300);
     game.click(window, 120, 50 + 30 + 25);
     pause(300);
-    game.click(window, 170, 100 + 30 + 25);
+    game.click(window, 170, landscapesMenuY + 30 + 25);
     pause(300);
     game.click(window, 120, 50 + 30 + 50 * 6 + 25);
     pause(300);
-    game.click(window, 170, 100 + 30 + 50 * 9 + 10);
+    game.click(window, 170, landscapesMenuY + 30 + 50 * 9 + 10);
     ASSERT_TRUE(game.waitForOutput("... Generate random full world done.", 120000))
         << game.standardOutput();
     press(game, {"s"});

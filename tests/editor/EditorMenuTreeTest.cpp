@@ -17,6 +17,8 @@
 #include "editor/EditorFixture.h"
 #include "EditorMenu.h"
 #include "EditorMenuTree.h"
+#include "Font.h"
+#include "Image.h"
 #include "IndexedWorld.h"
 #include "Scene2D.h"
 #include "World.h"
@@ -231,14 +233,15 @@ const EntryCase entryCases[] = {
      {landscapes},
      [](Editor3D &, const std::string &) { EXPECT_GT(zoneCorners().size(), 5u); }},
     // No "world_heightmap.png" in the folder: the message, 50 pixels right of
-    // and below the landscape menu, which closes.
+    // and below the landscape menu, which closes. That menu, 530 pixels
+    // high, opened at y = 100 and moved up to 70 to fit the window.
     {landscapes,
      "",
      8,
      {"Missing heightmap file!"},
      [](Editor3D &e, const std::string &) {
        EXPECT_EQ(e.menuTree.openMenus.back()->x, 200);
-       EXPECT_EQ(e.menuTree.openMenus.back()->y, 150);
+       EXPECT_EQ(e.menuTree.openMenus.back()->y, 120);
        EXPECT_EQ(e.menuTree.openMenus.back()->entries, std::vector<std::string>{"Ok"});
        EXPECT_EQ(zoneCorners().size(), 5u);
      }},
@@ -467,6 +470,123 @@ TEST_F(EditorMenuTreeTest, ThirtyTwoByThirtyTwoRegionsFromTheHeightmap) {
   EXPECT_LE(highX, 16 * 32);
   EXPECT_GE(highZ, 15 * 32);
   EXPECT_LE(highZ, 16 * 32);
+}
+
+// Every menu of the tree, opened where it opens, lies inside the 800 x 600
+// window once drawn, with its texts inside their rows: the two widest menus
+// draw their texts smaller, the tallest moves up. A menu that fits where it
+// opens keeps its place and its texts' size.
+struct FitCase {
+  std::vector<std::string> path;  // entries clicked from the root menu
+  int lastEntry;                  // then this entry of the newest menu, or -1
+  const char *title;
+  bool isShrunk;
+};
+
+std::ostream &operator<<(std::ostream &out, const FitCase &c) {
+  return out << c.title;
+}
+
+class EditorMenuFitTest : public EditorMenuTreeFixture,
+                          public testing::WithParamInterface<FitCase> {
+ protected:
+  // The columns and rows of the picture that hold some ink.
+  static Int2 inkExtent(const std::string &fileName) {
+    Image image(deviceManager, fileName, Image::quiet);
+    const unsigned char *pixels = image.getPixels();
+    Int2 extent(0, 0);
+    for (int row = 0; row < image.getHeight(); ++row)
+      for (int column = 0; column < image.getWidth(); ++column)
+        if (pixels[(static_cast<size_t>(row) * image.getWidth() + column) * 4 + 3] != 0)
+          extent = Int2(std::max(extent.x(), column + 1), std::max(extent.y(), row + 1));
+    return extent;
+  }
+};
+
+TEST_P(EditorMenuFitTest, InsideTheWindowWithItsTextsInTheirRows) {
+  const FitCase &c = GetParam();
+  editor().menuTree.openRootMenu(editor());
+  for (const std::string &entry : c.path) {
+    drawFrame();
+    clickEntryNamed(entry);
+  }
+  if (c.lastEntry >= 0) {
+    drawFrame();
+    clickEntry(*editor().menuTree.openMenus.back(), c.lastEntry, 3);
+  }
+  drawFrame();
+  keepScreenshot(std::string("editor_menu_fit_") + c.title);
+  EditorMenu *menu = findMenu(c.title);
+  ASSERT_NE(menu, nullptr);
+  const Int2 window = scene2D->windowSize;
+  EXPECT_GE(menu->x, 0);
+  EXPECT_GE(menu->y, 0);
+  EXPECT_LE(menu->x + menu->width, window.x());
+  EXPECT_LE(menu->y + menu->height(), window.y());
+  EXPECT_EQ(menu->textScale < 1.f, c.isShrunk) << menu->textScale;
+  // A row is 40 pixels high and its text starts 5 pixels down.
+  int lineHeight = static_cast<int>(font->image->getHeight() * menu->textScale);
+  EXPECT_LE(5 + lineHeight, 40);
+  for (size_t i = 0; i < menu->entries.size(); ++i) {
+    int iconWidth = menu->icons.count(static_cast<int>(i)) != 0 ? 30 : 0;
+    EXPECT_LE(15 + font->measureText(-1, menu->entries[i].c_str(), menu->textScale) + iconWidth,
+              menu->width)
+        << menu->entries[i];
+  }
+  if (menu->picture != nullptr) {
+    Int2 ink = inkExtent("menus/editor_box.png");
+    EXPECT_LE(menu->x + ink.x(), window.x());
+    EXPECT_LE(menu->y + menu->height() + ink.y(), window.y());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMenu, EditorMenuFitTest,
+    testing::Values(FitCase{{}, -1, "Menu", false}, FitCase{{"Help"}, -1, "Help", false},
+                    FitCase{{"Cube aggregate types"}, -1, "Cube aggregate types", false},
+                    FitCase{{"Cube aggregate types"}, 0, "Select a cube type", false},
+                    FitCase{{"Script object types"}, -1, "Script object types", false},
+                    FitCase{{landscapes}, -1, landscapes, true},
+                    FitCase{{landscapes}, 0, "Configure number of additional random cubes", false},
+                    FitCase{{landscapes}, 1, "Configure heightmap accuracy", false},
+                    FitCase{{landscapes}, 2, "Configure heightmap height factor", false},
+                    FitCase{{landscapes}, 8, "Missing heightmap file!", false},
+                    FitCase{{"Delete cubes and objects"}, -1, "Delete cubes and objects", true},
+                    FitCase{{"Shadows calculation"}, -1, "Shadows calculation", false},
+                    FitCase{{"Save and load"}, -1, "Save and load", false}));
+
+// A menu that fits keeps the place it opened at and its texts' size; one
+// that reaches past the right edge draws its texts smaller, down to the
+// smallest scale, then moves left; one that reaches past the bottom moves
+// up, as far as the top.
+TEST_F(EditorMenuTreeTest, MenusShrinkOrMoveOnlyWhenTheyReachPastTheWindow) {
+  const int fromRightEdge = -1;  // expected x: the menu ends at the window's right edge
+  struct Case {
+    int x, y, nbEntries, entryLength;
+    int expectedX, expectedY;
+    bool isShrunk;
+  };
+  const Case cases[] = {
+      {150, 100, 3, 5, 150, 100, false},
+      {150, 500, 3, 5, 150, 600 - 180, false},        // moved up
+      {150, 100, 13, 5, 150, 0, false},               // taller than the window
+      {150, 100, 1, 40, 150, 100, true},              // smaller texts, same place
+      {150, 100, 1, 60, fromRightEdge, 100, true},    // smallest texts, moved left
+      {750, 100, 3, 5, fromRightEdge, 100, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ": " << c.nbEntries << " x "
+                                    << c.entryLength);
+    EditorMenu menu("Title", c.x, c.y);
+    for (int i = 0; i < c.nbEntries; ++i)
+      menu.addEntry(std::string(static_cast<size_t>(c.entryLength), 'W'));
+    menu.fitInto(font, Int2(800, 600));
+    EXPECT_EQ(menu.x, c.expectedX == fromRightEdge ? 800 - menu.width : c.expectedX);
+    EXPECT_EQ(menu.y, c.expectedY);
+    EXPECT_LE(menu.x + menu.width, 800);
+    EXPECT_EQ(menu.textScale < 1.f, c.isShrunk);
+    EXPECT_GE(menu.textScale, EditorMenu::minimumTextScale);
+  }
 }
 
 }  // namespace
