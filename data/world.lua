@@ -253,9 +253,11 @@ end
 local function drawOverlay()
   local width, height = getWindowSize()
   setColor(255, 255, 255, 255)
-  draw2DSprite(coinIcon, width - 120, 12)
-  drawText(getGlobalVar("coins") .. " / " .. nbCoins, width - 80, 16)
-  drawText(formatTime(getGlobalVar("time ms")), width - 80, 40)
+  -- The counter is as wide as "10 / 10": it starts 110 pixels from the
+  -- right edge, the coin icon before it.
+  draw2DSprite(coinIcon, width - 150, 12)
+  drawText(getGlobalVar("coins") .. " / " .. nbCoins, width - 110, 16)
+  drawText(formatTime(getGlobalVar("time ms")), width - 110, 40)
   local period = getPeriodDuration()
   if period > 0 then
     drawText((1000000 - 1000000 % period) / period .. " fps", 10, height - 30)

@@ -83,11 +83,30 @@ int32_t getTimeMs() {
   return static_cast<int32_t>((seconds - startSeconds) * 1000 + microseconds / 1000);
 }
 
+namespace {
+
+// The buttons held right now, whether hidden or not.
+bool isMouseButtonHeld[3] = {false, false, false};
+bool areHeldMouseButtonsHidden = false;
+
+}  // namespace
+
+void setHeldMouseButtonsHidden(bool isHidden) {
+  if (isHidden == areHeldMouseButtonsHidden)
+    return;
+  areHeldMouseButtonsHidden = isHidden;
+  for (int button = 0; button < 3; ++button)
+    isMouseButtonDown[button] = !isHidden && isMouseButtonHeld[button];
+}
+
 void onMouseButton(int button, int state, int x, int y) {
   bool isPressed = state == GLUT_DOWN;
   mouseEvents.push_back(
       MouseEvent{x, y, button, isPressed ? mouseStatePressed : mouseStateReleased});
-  if (button >= 0 && button <= 2)
+  if (button < 0 || button > 2)
+    return;
+  isMouseButtonHeld[button] = isPressed;
+  if (!areHeldMouseButtonsHidden)
     isMouseButtonDown[button] = isPressed;
 }
 

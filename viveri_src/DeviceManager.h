@@ -72,4 +72,8 @@ int32_t getTimeMs();
 
 // Input callbacks; freeglut calls them during the event poll.
 void onMouseButton(int button, int state, int x, int y);
+// While the game shows a menu the held buttons read as up in
+// isMouseButtonDown (events still arrive); once shown again it reads the
+// buttons held at that moment.
+void setHeldMouseButtonsHidden(bool isHidden);
 void onMouseMotion(int x, int y, int32_t state);

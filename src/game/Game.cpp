@@ -181,8 +181,10 @@ void Game::frame() {
   // Shows the previous frame, holds the budget, polls events, measures the period.
   deviceManager->nextFrame();
   handleTypedKeys();
-  // Keys held while a menu is shown reach neither the player nor the script.
+  // Keys and buttons held while a menu is shown reach neither the player nor
+  // the script.
   keyboardManager->setHeldKeysHidden(isMainMenuShown || isOptionsMenuShown);
+  setHeldMouseButtonsHidden(isMainMenuShown || isOptionsMenuShown);
   handleMouseEvents();
   scriptContext.world = world;
   world->update(scriptHost->lua);

@@ -4,6 +4,8 @@
 // clock, at several camera placements, in editor mode, with the menus open,
 // and with a box of translucent cubes standing against the sky and the sea.
 #include <GL/glew.h>
+#include <lauxlib.h>
+#include <lua.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -17,11 +19,14 @@
 
 #include "Camera.h"
 #include "DeviceManager.h"
+#include "Font.h"
 #include "Game.h"
+#include "Image.h"
 #include "KeyboardManager.h"
 #include "Player.h"
 #include "PlayerMotion.h"
 #include "Scene3D.h"
+#include "ScriptHost.h"
 #include "World.h"
 #include "scene/FrozenClock.h"
 #include "world/WorldTestFolder.h"
@@ -116,6 +121,52 @@ void keepPicture(const std::string &name, const Picture &p) {
     std::fwrite(p.rgb.data() + static_cast<size_t>(y) * p.width * 3, 1,
                 static_cast<size_t>(p.width) * 3, file);
   std::fclose(file);
+}
+
+// A text the script drew: its box in window pixels.
+struct TextBox {
+  std::string text;
+  int left, top, right, bottom;
+};
+
+// The script's drawText and drawTextCenter, wrapped so that each call is
+// listed in the global table "drawnTexts" before it draws.
+const char *const listDrawnTexts = R"(
+  drawnTexts = {}
+  local engineDrawText, engineDrawTextCenter = drawText, drawTextCenter
+  drawText = function(text, x, y)
+    drawnTexts[#drawnTexts + 1] = {text, x, y, 0}
+    engineDrawText(text, x, y)
+  end
+  drawTextCenter = function(text)
+    drawnTexts[#drawnTexts + 1] = {text, 0, 0, 1}
+    engineDrawTextCenter(text)
+  end
+)";
+
+std::vector<TextBox> drawnTextBoxes(lua_State *lua, Font &font) {
+  std::vector<TextBox> boxes;
+  const int lineHeight = font.image->getHeight();
+  lua_getglobal(lua, "drawnTexts");
+  for (int i = 1; i <= static_cast<int>(lua_objlen(lua, -1)); ++i) {
+    lua_rawgeti(lua, -1, i);
+    std::string fields[4];
+    for (int k = 0; k < 4; ++k) {
+      lua_rawgeti(lua, -1, k + 1);
+      fields[k] = lua_tostring(lua, -1);
+      lua_pop(lua, 1);
+    }
+    lua_pop(lua, 1);
+    int width = font.measureText(-1, fields[0].c_str(), 1.f);
+    int x = std::stoi(fields[1]), y = std::stoi(fields[2]);
+    if (fields[3] == "1") {
+      x = (windowSize.x() - width) / 2;
+      y = (windowSize.y() - lineHeight) / 2;
+    }
+    boxes.push_back(TextBox{fields[0], x, y, x + width, y + lineHeight});
+  }
+  lua_pop(lua, 1);
+  return boxes;
 }
 
 class FramePicturesTest : public testing::Test {
@@ -279,6 +330,36 @@ TEST_F(FramePicturesTest, TranslucentCubesAgainstTheSkyAndTheSea) {
   expectSamePicture("pillar against the sky");
   place(start, -30.f, 0.f, 45.f);
   expectSamePicture("slab over the sea");
+}
+
+// The texts the script draws over the game, while playing and once every
+// coin is taken, lie inside the 800 x 600 window and apart from each other.
+TEST_F(FramePicturesTest, OverlayTextsInsideTheWindowAndApart) {
+  lua_State *lua = game->scriptHost->lua;
+  ASSERT_EQ(luaL_dostring(lua, listDrawnTexts), 0) << lua_tostring(lua, -1);
+  place(start, -15.f, 0.f, 35.f);
+  for (const char *coins : {"0", "10"}) {
+    SCOPED_TRACE(std::string(coins) + " coins");
+    std::string setCoins = std::string("setGlobalVar('coins', ") + coins + ") drawnTexts = {}";
+    ASSERT_EQ(luaL_dostring(lua, setCoins.c_str()), 0) << lua_tostring(lua, -1);
+    nextFrame();
+    std::vector<TextBox> boxes = drawnTextBoxes(lua, *game->font);
+    EXPECT_GE(boxes.size(), 4u);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const TextBox &a = boxes[i];
+      EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= windowSize.x() &&
+                  a.bottom <= windowSize.y())
+          << "\"" << a.text << "\" from (" << a.left << ", " << a.top << ") to (" << a.right
+          << ", " << a.bottom << ")";
+      for (size_t k = i + 1; k < boxes.size(); ++k) {
+        const TextBox &b = boxes[k];
+        bool isApart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top ||
+                       b.bottom <= a.top;
+        EXPECT_TRUE(isApart) << "\"" << a.text << "\" and \"" << b.text << "\"";
+      }
+    }
+  }
+  ASSERT_EQ(luaL_dostring(lua, "setGlobalVar('coins', 0)"), 0);
 }
 
 }  // namespace

@@ -96,6 +96,23 @@ TEST_F(MouseStateTest, ButtonsDoNotMoveThePointer) {
   }
 }
 
+// While a menu is shown the held buttons read as up, and the events still
+// arrive; once shown again they read as the buttons are held then.
+TEST_F(MouseStateTest, HiddenHeldButtonsReadUpAndComeBackAsHeldNow) {
+  onMouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, 5, 5);
+  setHeldMouseButtonsHidden(true);
+  EXPECT_FALSE(isMouseButtonDown[2]);
+  onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 5, 5);
+  EXPECT_FALSE(isMouseButtonDown[0]);
+  onMouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, 5, 5);
+  EXPECT_EQ(mouseEvents.size(), 3u);
+  setHeldMouseButtonsHidden(false);
+  EXPECT_TRUE(isMouseButtonDown[0]);
+  EXPECT_FALSE(isMouseButtonDown[2]);
+  onMouseButton(GLUT_LEFT_BUTTON, GLUT_UP, 5, 5);
+  EXPECT_FALSE(isMouseButtonDown[0]);
+}
+
 TEST_F(MouseStateTest, WheelAndFixedSceneSize) {
   onMouseButton(3, GLUT_DOWN, 5, 5);
   onMouseButton(4, GLUT_UP, 5, 5);
