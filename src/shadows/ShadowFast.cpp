@@ -592,7 +592,7 @@ void dropHiddenTriangles(CubeZone &zone, const RegionCasters &region) {
       for (int p = 0; p < 3; ++p)
         list[nbKept++] = list[k + p];
     }
-    list.resize(nbKept);
+    ShadowCell::keepPoints(list, nbKept);
   }
 }
 
