@@ -392,6 +392,36 @@ TEST_F(ShadowTest, FastPathGivesTheReferenceBytesOnALandscapeOf4x4Regions) {
   EXPECT_EQ(worldBytes(), reference);
 }
 
+// The fast path holds the casters of a few columns at a time, each column
+// built once, and tells its first progress before it built more than that:
+// building every column's casters first took gigabytes on a 32 x 32-region
+// landscape and seconds before the progress moved.
+TEST_F(ShadowTest, FastPathHoldsTheCastersOfAFewColumnsAtATime) {
+  LandscapeOptions options;
+  options.nbRegions = 5;
+  options.cellCubes = 8;
+  options.maxHeightCubes = 6;
+  options.nbBoxesPerRegion = 0;
+  addLandscape(11, options);
+  Int3 size = worldIndexator->tableRegionSize;
+  const int64_t nbColumns = int64_t(size.x()) * size.z();
+  ASSERT_GT(nbColumns, 3 * Shadows::columnsPerBatch);
+  const int64_t builtBefore = Shadows::nbCasterColumnsBuilt;
+  int64_t builtAtFirstProgress = -1;
+  int64_t nbProgress = 0;
+  testing::internal::CaptureStdout();
+  Shadows::computeAllShadows(Shadows::PATH_FAST, [&](int64_t, int64_t) {
+    if (nbProgress++ == 0)
+      builtAtFirstProgress = Shadows::nbCasterColumnsBuilt - builtBefore;
+  });
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(nbProgress, int64_t(size.x()) * size.y() * size.z());
+  EXPECT_EQ(Shadows::nbCasterColumnsBuilt - builtBefore, nbColumns);
+  EXPECT_LE(Shadows::mostCasterColumnsHeld, Shadows::columnsPerBatch);
+  EXPECT_GE(builtAtFirstProgress, 1);
+  EXPECT_LE(builtAtFirstProgress, Shadows::columnsPerBatch);
+}
+
 // The stored lists hold no spare room: shading grows a list by doubling and
 // the removal may then drop most of it, while the zone keeps the list until
 // the next computation (on a 32 x 32-region landscape the spare room came to
