@@ -721,8 +721,8 @@ void prepareBatch(const std::vector<Int3> &regions, size_t first, size_t last,
   for (size_t r = first; r < last; ++r) {
     const Int3 &posIndex = regions[r];
     Int2 key(posIndex.x(), posIndex.z());
-    size_t column = static_cast<size_t>(
-        std::find(columnKeys.begin(), columnKeys.end(), key) - columnKeys.begin());
+    size_t column = static_cast<size_t>(std::find(columnKeys.begin(), columnKeys.end(), key) -
+                                        columnKeys.begin());
     if (column == columnKeys.size()) {
       columnKeys.push_back(key);
       batch.columns.emplace_back(new ColumnCasters());
@@ -838,4 +838,3 @@ void CubeZoneStaticShadows::computeRegionsFast(const std::vector<Int3> &regions,
     first = last;
   }
 }
-
