@@ -50,6 +50,14 @@ class CubeZoneStaticShadows {
   static bool isInShadow(const Float2 &point, const std::vector<Float2> &triangles);
   static bool isPointInTriangle(const Float2 &point, const Float2 triangle[3]);
 
+  // The fast path works through the regions a few columns at a time,
+  // holding the casters of at most this many columns at once.
+  static constexpr int columnsPerBatch = 8;
+  // Caster columns built since the start, and the most held at once by the
+  // last fast computation.
+  static int64_t nbCasterColumnsBuilt;
+  static int mostCasterColumnsHeld;
+
  private:
   // The fast path of the two entry points: the regions in serial order,
   // each with its "Region ..." line when isPrintingRegions.

@@ -159,6 +159,11 @@ Float3 ShadowCell::removalPoint(const Float3 &center, const Float3 &point, int f
   return center + point + removalOffset[face];
 }
 
+void ShadowCell::keepPoints(std::vector<Float3> &list, size_t nbKept) {
+  // A copy holds exactly its points; shrink_to_fit only asks for it.
+  std::vector<Float3>(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(nbKept)).swap(list);
+}
+
 template <class Triangles>
 void ShadowCell::shadeFace(std::vector<Float3> &out, float plane, const Triangles &triangles,
                            int face, float a, float b) {

@@ -71,6 +71,10 @@ class ShadowCell {
   static std::string skippedFaceLine(const CubeZone &zone, int face);
   // Centre + point + 0.1 along the face's outward axis.
   static Float3 removalPoint(const Float3 &center, const Float3 &point, int face);
+  // The first nbKept points of a stored list, kept without spare room: a
+  // list grows by doubling while its cells are shaded and most of it may
+  // then be removed, and the zone keeps it until the next computation.
+  static void keepPoints(std::vector<Float3> &list, size_t nbKept);
 
   // The cells of one face (half extents a, b) shaded into out.
   template <class Triangles>

@@ -592,7 +592,7 @@ void dropHiddenTriangles(CubeZone &zone, const RegionCasters &region) {
       for (int p = 0; p < 3; ++p)
         list[nbKept++] = list[k + p];
     }
-    list.resize(nbKept);
+    ShadowCell::keepPoints(list, nbKept);
   }
 }
 
@@ -700,38 +700,72 @@ bool ShadowFaceIndex::isInShadow(const Float2 &point) const {
   return false;
 }
 
-void CubeZoneStaticShadows::computeRegionsFast(const std::vector<Int3> &regions,
-                                               bool isPrintingRegions,
-                                               const RegionProgress &progress) {
-  std::vector<char> isCollidable = collidableFlags();
+namespace {
 
-  // Casters of every column met, in the order met.
-  Int3 size = worldIndexator->tableRegionSize;
-  std::vector<int> columnOf(static_cast<size_t>(size.x()) * size.z(), -1);
+// The casters of the columns of some consecutive regions, with the zones
+// that they light: what one batch of the computation holds at once.
+struct ShadowBatch {
   std::vector<std::unique_ptr<ColumnCasters>> columns;
   std::vector<std::unique_ptr<RegionCasters>> regionCasters;
   std::vector<ZoneWork> work;
+  // Per region of the batch: where its zones end in work.
   std::vector<size_t> regionEnd;
-  for (const Int3 &posIndex : regions) {
-    int &column = columnOf[static_cast<size_t>(posIndex.x()) * size.z() + posIndex.z()];
-    if (column < 0) {
-      column = static_cast<int>(columns.size());
-      columns.emplace_back(new ColumnCasters());
-      buildColumn(posIndex.x(), posIndex.z(), isCollidable, *columns.back());
+};
+
+// The zones of every region from `first` to `last` (excluded), with the
+// casters of their columns, each column built once.
+void prepareBatch(const std::vector<Int3> &regions, size_t first, size_t last,
+                  const std::vector<char> &isCollidable, ShadowBatch &batch) {
+  // The (x, z) of each column built, in the order of batch.columns.
+  std::vector<Int2> columnKeys;
+  for (size_t r = first; r < last; ++r) {
+    const Int3 &posIndex = regions[r];
+    Int2 key(posIndex.x(), posIndex.z());
+    size_t column = static_cast<size_t>(std::find(columnKeys.begin(), columnKeys.end(), key) -
+                                        columnKeys.begin());
+    if (column == columnKeys.size()) {
+      columnKeys.push_back(key);
+      batch.columns.emplace_back(new ColumnCasters());
+      buildColumn(posIndex.x(), posIndex.z(), isCollidable, *batch.columns.back());
+      ++CubeZoneStaticShadows::nbCasterColumnsBuilt;
     }
     std::vector<CubeZone> &zones = worldIndexator->getRegion(posIndex)->zones;
     if (!zones.empty()) {
-      regionCasters.emplace_back(new RegionCasters());
-      RegionCasters &casters = *regionCasters.back();
-      casters.column = columns[column].get();
-      casters.light = shadowLightOf(posIndex);
+      batch.regionCasters.emplace_back(new RegionCasters());
+      RegionCasters &casters = *batch.regionCasters.back();
+      casters.column = batch.columns[column].get();
+      casters.light = CubeZoneStaticShadows::shadowLightOf(posIndex);
       buildRegionCasters(zones, casters);
     }
     for (CubeZone &zone : zones)
-      work.push_back(ZoneWork{&zone, regionCasters.back().get()});
-    regionEnd.push_back(work.size());
+      batch.work.push_back(ZoneWork{&zone, batch.regionCasters.back().get()});
+    batch.regionEnd.push_back(batch.work.size());
   }
+  CubeZoneStaticShadows::mostCasterColumnsHeld = std::max(
+      CubeZoneStaticShadows::mostCasterColumnsHeld, static_cast<int>(batch.columns.size()));
+}
 
+// The end of the batch starting at `first`: the regions up to the one before
+// the first region of a column past `nbColumns` columns.
+size_t batchEnd(const std::vector<Int3> &regions, size_t first, int nbColumns) {
+  std::vector<Int2> columns;
+  size_t r = first;
+  for (; r < regions.size(); ++r) {
+    Int2 column(regions[r].x(), regions[r].z());
+    if (std::find(columns.begin(), columns.end(), column) != columns.end())
+      continue;
+    if (static_cast<int>(columns.size()) == nbColumns)
+      break;
+    columns.push_back(column);
+  }
+  return r;
+}
+
+// One batch's zones on all cores, its console text and progress in the
+// serial order; `first` is the batch's first region in regions.
+void computeBatch(const std::vector<Int3> &regions, size_t first, const ShadowBatch &batch,
+                  bool isPrintingRegions, const RegionProgress &progress) {
+  const std::vector<ZoneWork> &work = batch.work;
   std::unique_ptr<std::atomic<bool>[]> isDone(new std::atomic<bool>[work.size()]);
   for (size_t k = 0; k < work.size(); ++k)
     isDone[k] = false;
@@ -756,14 +790,15 @@ void CubeZoneStaticShadows::computeRegionsFast(const std::vector<Int3> &regions,
 
   // The console shows the serial order while the pool works ahead.
   size_t k = 0;
-  for (size_t r = 0; r < regions.size(); ++r) {
+  for (size_t b = 0; b < batch.regionEnd.size(); ++b) {
+    size_t r = first + b;
     const Int3 &posIndex = regions[r];
     if (isPrintingRegions) {
       printf("Region %dx%dx%d ", posIndex.x(), posIndex.y(), posIndex.z());
       fflush(stdout);
     }
     worldIndexator->getRegion(posIndex)->dropGeometry();
-    for (; k < regionEnd[r]; ++k) {
+    for (; k < batch.regionEnd[b]; ++k) {
       {
         std::unique_lock<std::mutex> lock(mutex);
         zoneDone.wait(lock, [&]() { return isDone[k].load(); });
@@ -780,4 +815,26 @@ void CubeZoneStaticShadows::computeRegionsFast(const std::vector<Int3> &regions,
   }
   for (std::thread &thread : pool)
     thread.join();
+}
+
+}  // namespace
+
+int64_t CubeZoneStaticShadows::nbCasterColumnsBuilt = 0;
+int CubeZoneStaticShadows::mostCasterColumnsHeld = 0;
+
+void CubeZoneStaticShadows::computeRegionsFast(const std::vector<Int3> &regions,
+                                               bool isPrintingRegions,
+                                               const RegionProgress &progress) {
+  std::vector<char> isCollidable = collidableFlags();
+  mostCasterColumnsHeld = 0;
+  // A few columns at a time: the casters' indices of a whole large world
+  // would take gigabytes, and building them all before the first zone is
+  // computed would leave the progress unseen for seconds.
+  for (size_t first = 0; first < regions.size();) {
+    size_t last = batchEnd(regions, first, columnsPerBatch);
+    ShadowBatch batch;
+    prepareBatch(regions, first, last, isCollidable, batch);
+    computeBatch(regions, first, batch, isPrintingRegions, progress);
+    first = last;
+  }
 }

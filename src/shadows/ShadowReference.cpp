@@ -117,6 +117,7 @@ void CubeZoneStaticShadows::computeZoneShadows(CubeZone &zone,
       if (!isHidden)
         kept.insert(kept.end(), list.begin() + k, list.begin() + k + 3);
     }
-    list = kept;
+    ShadowCell::keepPoints(kept, kept.size());
+    list.swap(kept);
   }
 }

@@ -72,8 +72,7 @@ void CubeZone::write(FILE *fd) const {
       continue;
     }
     writeInt32(fd, static_cast<int32_t>(shadowTrianglesForEachFace[i].size()));
-    for (const Float3 &point : shadowTrianglesForEachFace[i])
-      writeFloat3(fd, point);
+    writeFloat3s(fd, shadowTrianglesForEachFace[i]);
   }
 }
 

@@ -58,6 +58,20 @@ void writeFloat3(FILE *fd, const Float3 &value) {
     writeFloat(fd, value[i]);
 }
 
+void writeFloat3s(FILE *fd, const std::vector<Float3> &points) {
+  std::vector<unsigned char> bytes(points.size() * 12);
+  unsigned char *out = bytes.data();
+  for (const Float3 &point : points)
+    for (unsigned i = 0; i < 3; ++i) {
+      uint32_t bits;
+      float value = point[i];
+      memcpy(&bits, &value, 4);
+      for (int b = 0; b < 4; ++b)
+        *out++ = static_cast<unsigned char>(bits >> (8 * b));
+    }
+  writeBytes(fd, bytes.data(), bytes.size());
+}
+
 void writeByte(FILE *fd, unsigned char value) {
   writeBytes(fd, &value, 1);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "BasicVector.h"
 
@@ -16,6 +17,10 @@ void writeInt32(FILE *fd, int32_t value);
 void writeFloat(FILE *fd, float value);
 void writeInt3(FILE *fd, const Int3 &value);
 void writeFloat3(FILE *fd, const Float3 &value);
+// Every point of the list, in order, in one write: a large world holds
+// millions of shadow points, and a write per float cost seconds in the
+// stream's calls alone.
+void writeFloat3s(FILE *fd, const std::vector<Float3> &points);
 void writeByte(FILE *fd, unsigned char value);
 void writeBytes(FILE *fd, const void *data, size_t size);
 

@@ -55,6 +55,11 @@ struct Options {
   std::string gameDir = CUBEWORLD_GAME_DIR;
   std::string worldFile;  // empty: the game folder's "world.dat"
   std::string landscapeFile;  // not empty: make a landscape world there and stop
+  int landscapeRegions = 8;  // the landscape's regions per side: 8 or 32
+  // The editor's generation options for the landscape; below 0: the
+  // editor's own (50 random cubes at most, 2 cubes per sample, height x2).
+  int randomCubes = -1;
+  int heightmapAccuracy = -1;
   bool isFlightMeasured = true;
   bool isGroundMeasured = true;
   bool isOldDrawingMeasured = true;
@@ -70,14 +75,20 @@ void usage() {
       "flight_benchmark [--size WxH] [--view-distance D] [--frames N] [--warm-up N]\n"
       "                 [--game DIR] [--world FILE] [--path flight|ground|both]\n"
       "                 [--drawing old|new|both] [--block N] [--multisample] [--startup-only]\n"
-      "                 [--make-landscape FILE] [--script-time-limit on|off]\n"
+      "                 [--make-landscape FILE] [--landscape-regions 8|32]\n"
+      "                 [--random-cubes N] [--heightmap-accuracy 1|2|4|8]\n"
+      "                 [--script-time-limit on|off]\n"
       "  --path: the flight over the world, the camera turning where the game starts,\n"
       "  or both (default).\n"
       "  --drawing old: the reference drawing (sky first); new: today's; both (default):\n"
       "  the same frames both ways, alternating every --block frames (default 10).\n"
       "  --multisample: the window multisampled even on a software renderer.\n"
       "  --make-landscape: the editor's 8 x 8-region height-map landscape, with its\n"
-      "  static shadows, saved to FILE from the game folder's default world.\n"
+      "  static shadows, saved to FILE from the game folder's default world, then\n"
+      "  loaded again; each step timed.\n"
+      "  --landscape-regions 32: the 32 x 32-region landscape instead.\n"
+      "  --random-cubes N, --heightmap-accuracy N: the editor's options for it\n"
+      "  (0 to 1000 random cubes at most per region; 1, 2, 4 or 8 cubes per sample).\n"
       "  --script-time-limit off: the script runs without its time limit (no clock\n"
       "  reads, engine functions called directly), to measure what the limit costs.");
 }
@@ -118,6 +129,19 @@ bool parseOptions(int argc, char **argv, Options &options) {
       options.worldFile = fs::absolute(value).string();
     } else if (arg == "--make-landscape") {
       options.landscapeFile = fs::absolute(value).string();
+    } else if (arg == "--landscape-regions") {
+      options.landscapeRegions = std::atoi(value.c_str());
+      if (options.landscapeRegions != 8 && options.landscapeRegions != 32)
+        return false;
+    } else if (arg == "--random-cubes") {
+      options.randomCubes = std::atoi(value.c_str());
+      if (options.randomCubes < 0 || options.randomCubes > 1000)
+        return false;
+    } else if (arg == "--heightmap-accuracy") {
+      options.heightmapAccuracy = std::atoi(value.c_str());
+      if (options.heightmapAccuracy != 1 && options.heightmapAccuracy != 2 &&
+          options.heightmapAccuracy != 4 && options.heightmapAccuracy != 8)
+        return false;
     } else if (arg == "--script-time-limit") {
       if (value != "on" && value != "off")
         return false;
@@ -256,6 +280,17 @@ std::string loadAverage() {
   return one + " " + five + " " + fifteen;
 }
 
+// A line of /proc/self/status in kB ("VmHWM", "VmRSS"), or -1.
+long statusKb(const char *field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  size_t length = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
+      return std::atol(line.c_str() + length + 1);
+  return -1;
+}
+
 struct PathFigures {
   // The first frame after all geometry was dropped, which builds the view.
   double firstFrameMs = 0, firstFrameCpuMs = 0;
@@ -383,8 +418,10 @@ void measurePath(Game &game, const Options &options, const std::string &path,
   PathFigures old, today;
   std::string loadBefore = loadAverage();
   flyPath(game, options, place, old, today);
-  std::printf("================ %s: load average before %s, after %s\n", path.c_str(),
-              loadBefore.c_str(), loadAverage().c_str());
+  std::printf("================ %s: load average before %s, after %s; memory now %.0f MB, "
+              "peak %.0f MB\n",
+              path.c_str(), loadBefore.c_str(), loadAverage().c_str(), statusKb("VmRSS") / 1024.0,
+              statusKb("VmHWM") / 1024.0);
   if (options.isOldDrawingMeasured)
     printFigures(path + " old", old);
   if (options.isNewDrawingMeasured)
@@ -406,21 +443,59 @@ Float3 landPlayer(Game &game) {
   return game.world->player->getPosition();
 }
 
-// The editor's F2 + "g" at the cursor's start place, then F2 + "h", saved.
-void makeLandscape(Game &game, const fs::path &folder, const std::string &file) {
+// Runs one step of the landscape and prints its wall and CPU time, the
+// memory after it and the load average around it.
+void timeStep(const char *name, const std::function<void()> &step) {
+  std::string loadBefore = loadAverage();
+  double start = steadyMs(), cpuStart = clockMs(CLOCK_PROCESS_CPUTIME_ID);
+  step();
+  double wall = steadyMs() - start, cpu = clockMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+  std::printf("Landscape %s: %.3f s, CPU %.3f s (all threads); memory now %.0f MB, peak %.0f MB; "
+              "load average before %s, after %s\n",
+              name, wall / 1e3, cpu / 1e3, statusKb("VmRSS") / 1024.0,
+              statusKb("VmHWM") / 1024.0, loadBefore.c_str(), loadAverage().c_str());
+  std::fflush(stdout);
+}
+
+// The editor's height-map landscape of n x n regions at the cursor's start
+// place, as its menu entry makes it (F2 + "g" for 8), then the shadows of
+// every region (F2 + "h"), each one editor step as a key or menu entry is;
+// saved with "s" and loaded again with "l", as the user would.
+void makeLandscape(Game &game, const fs::path &folder, const Options &options) {
   Editor3D &editor = game.world->editor;
-  int nbTypes = game.world->indexedWorld.getNbCubeType();
-  int topType = editor.currentCubeType + 1 < nbTypes ? editor.currentCubeType + 1
-                                                      : editor.currentCubeType;
-  if (!editor.worldGeneration.generateFromHeightmap(editor.cursor, Editor3D::regionCubes(),
-                                                    editor.currentCubeType, topType, 8)) {
+  const int n = options.landscapeRegions;
+  if (options.randomCubes >= 0)
+    editor.worldGeneration.nbRandomCubes = options.randomCubes;
+  if (options.heightmapAccuracy > 0)
+    editor.worldGeneration.heightmapAccuracy = options.heightmapAccuracy;
+  std::printf("Landscape options: at most %d random cubes per region, %d cubes per height "
+              "sample, height factor %d\n",
+              editor.worldGeneration.nbRandomCubes, editor.worldGeneration.heightmapAccuracy,
+              editor.worldGeneration.heightFactor);
+  bool isGenerated = false;
+  timeStep("generation", [&]() {
+    editor.history.begin();
+    isGenerated = editor.generateFromHeightmap(n);
+    editor.history.end();
+  });
+  if (!isGenerated) {
     std::puts("The height map \"world_heightmap.png\" is missing or refused.");
     std::exit(1);
   }
-  CubeZoneStaticShadows::computeAllShadows();
-  game.world->indexedWorld.saveWorld();
-  fs::copy_file(folder / "world.dat", file, fs::copy_options::overwrite_existing);
-  std::printf("Landscape world saved to %s\n", file.c_str());
+  Int3 size = worldIndexator->tableRegionSize;
+  std::printf("Landscape of %d x %d regions: table of %d x %d x %d regions\n", n, n, size.x(),
+              size.y(), size.z());
+  timeStep("shadows", [&]() {
+    editor.history.begin();
+    editor.computeShadows(true);
+    editor.history.end();
+  });
+  timeStep("save", [&]() { editor.saveWorldFile(); });
+  std::printf("Landscape file: %lld bytes\n",
+              static_cast<long long>(fs::file_size(folder / "world.dat")));
+  timeStep("load", [&]() { editor.loadWorldFile(); });
+  fs::copy_file(folder / "world.dat", options.landscapeFile, fs::copy_options::overwrite_existing);
+  std::printf("Landscape world saved to %s\n", options.landscapeFile.c_str());
 }
 
 }  // namespace
@@ -449,7 +524,7 @@ int main(int argc, char **argv) {
                 "main; CPU time %.0f ms (all threads)\n",
                 sinceProcessStart, sinceMain, clockMs(CLOCK_PROCESS_CPUTIME_ID));
     if (!options.landscapeFile.empty())
-      makeLandscape(game, folder, options.landscapeFile);
+      makeLandscape(game, folder, options);
     if (options.isStartupOnly || !options.landscapeFile.empty()) {
       fs::current_path("/");
       fs::remove_all(folder);

@@ -392,6 +392,66 @@ TEST_F(ShadowTest, FastPathGivesTheReferenceBytesOnALandscapeOf4x4Regions) {
   EXPECT_EQ(worldBytes(), reference);
 }
 
+// The fast path holds the casters of a few columns at a time, each column
+// built once, and tells its first progress before it built more than that:
+// building every column's casters first took gigabytes on a 32 x 32-region
+// landscape and seconds before the progress moved.
+TEST_F(ShadowTest, FastPathHoldsTheCastersOfAFewColumnsAtATime) {
+  LandscapeOptions options;
+  options.nbRegions = 5;
+  options.cellCubes = 8;
+  options.maxHeightCubes = 6;
+  options.nbBoxesPerRegion = 0;
+  addLandscape(11, options);
+  Int3 size = worldIndexator->tableRegionSize;
+  const int64_t nbColumns = int64_t(size.x()) * size.z();
+  ASSERT_GT(nbColumns, 3 * Shadows::columnsPerBatch);
+  const int64_t builtBefore = Shadows::nbCasterColumnsBuilt;
+  int64_t builtAtFirstProgress = -1;
+  int64_t nbProgress = 0;
+  testing::internal::CaptureStdout();
+  Shadows::computeAllShadows(Shadows::PATH_FAST, [&](int64_t, int64_t) {
+    if (nbProgress++ == 0)
+      builtAtFirstProgress = Shadows::nbCasterColumnsBuilt - builtBefore;
+  });
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(nbProgress, int64_t(size.x()) * size.y() * size.z());
+  EXPECT_EQ(Shadows::nbCasterColumnsBuilt - builtBefore, nbColumns);
+  EXPECT_LE(Shadows::mostCasterColumnsHeld, Shadows::columnsPerBatch);
+  EXPECT_GE(builtAtFirstProgress, 1);
+  EXPECT_LE(builtAtFirstProgress, Shadows::columnsPerBatch);
+}
+
+// The stored lists hold no spare room: shading grows a list by doubling and
+// the removal may then drop most of it, while the zone keeps the list until
+// the next computation (on a 32 x 32-region landscape the spare room came to
+// ten times the triangles).
+TEST_F(ShadowTest, StoredTriangleListsHoldNoSpareRoom) {
+  for (Shadows::Path path : bothPaths) {
+    SCOPED_TRACE(pathName(path));
+    worldIndexator->reset();
+    LandscapeOptions options;
+    options.nbRegions = 2;
+    options.cellCubes = 4;
+    options.maxHeightCubes = 12;
+    options.nbBoxesPerRegion = 3;
+    addLandscape(7, options);
+    computeAll(path);
+    size_t nbPoints = 0, nbSpare = 0;
+    Int3 size = worldIndexator->tableRegionSize;
+    for (int x = 0; x < size.x(); ++x)
+      for (int y = 0; y < size.y(); ++y)
+        for (int z = 0; z < size.z(); ++z)
+          for (const CubeZone &zone : worldIndexator->getRegion(Int3(x, y, z))->zones)
+            for (const std::vector<Float3> &list : zone.shadowTrianglesForEachFace) {
+              nbPoints += list.size();
+              nbSpare += list.capacity() - list.size();
+            }
+    EXPECT_GT(nbPoints, 300u);
+    EXPECT_EQ(nbSpare, 0u);
+  }
+}
+
 // A whole world file: magic, version, no cube types, the empty table.
 std::vector<unsigned char> emptyWorldFile() {
   std::vector<unsigned char> bytes = {'W', 'O', 'R', 'L', 'D', 1, 0, 0, 0, 0, 0, 0, 0};

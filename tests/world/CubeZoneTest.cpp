@@ -20,6 +20,7 @@
 #include "GLTestEnvironment.h"
 #include "Scene3D.h"
 #include "VBO.h"
+#include "WorldFile.h"
 #include "world/WorldTestFolder.h"
 
 namespace {
@@ -185,6 +186,64 @@ TEST_F(CubeZoneTest, ShadowRecordReadsAndWritesBackToTheSameBytes) {
   ASSERT_EQ(fread(written.data(), 1, written.size(), out), written.size());
   fclose(out);
   EXPECT_EQ(written, bytes);
+}
+
+// An unbuffered stream that counts the writes reaching it and keeps their
+// bytes: each fwrite is one write here.
+struct CountedWrites {
+  int nbWrites = 0;
+  std::vector<unsigned char> bytes;
+};
+
+ssize_t countWrite(void *cookie, const char *data, size_t size) {
+  CountedWrites *counted = static_cast<CountedWrites *>(cookie);
+  ++counted->nbWrites;
+  counted->bytes.insert(counted->bytes.end(), data, data + size);
+  return static_cast<ssize_t>(size);
+}
+
+FILE *openCountedStream(CountedWrites &counted) {
+  cookie_io_functions_t functions = {NULL, countWrite, NULL, NULL};
+  FILE *fd = fopencookie(&counted, "w", functions);
+  setvbuf(fd, NULL, _IONBF, 0);
+  return fd;
+}
+
+// The shadow points of a face go out in one write: a write per float made
+// saving a world of a million shadow triangles take seconds in the stream's
+// calls alone. The bytes are those of one field after the other.
+TEST_F(CubeZoneTest, ShadowPointsOfAFaceAreWrittenAtOnce) {
+  CubeZone zone(0, Float3(5, 5, 5), Float3(10, 10, 10));
+  zone.isFaceInShadow[1] = true;
+  for (int k = 0; k < 300; ++k)
+    zone.shadowTrianglesForEachFace[3].push_back(
+        Float3(static_cast<float>(k) * 0.25f, 5.f, -static_cast<float>(k)));
+  zone.shadowTrianglesForEachFace[4].push_back(Float3(-1.5f, 2.5f, -5.f));
+
+  CountedWrites counted;
+  FILE *out = openCountedStream(counted);
+  zone.write(out);
+  fclose(out);
+
+  FILE *expected = tmpfile();
+  writeFloat3(expected, zone.center);
+  writeFloat3(expected, zone.size);
+  writeInt32(expected, zone.cubeTypeIndex);
+  writeInt32(expected, zone.reserved);
+  for (int face = 0; face < 6; ++face) {
+    const std::vector<Float3> &list = zone.shadowTrianglesForEachFace[face];
+    writeInt32(expected, zone.isFaceInShadow[face] ? -1 : static_cast<int32_t>(list.size()));
+    for (const Float3 &point : list)
+      writeFloat3(expected, point);
+  }
+  std::vector<unsigned char> bytes(static_cast<size_t>(ftell(expected)));
+  rewind(expected);
+  ASSERT_EQ(fread(bytes.data(), 1, bytes.size(), expected), bytes.size());
+  fclose(expected);
+
+  EXPECT_EQ(counted.bytes, bytes);
+  // Centre, size, type and reserved field, six counts, two lists.
+  EXPECT_LE(counted.nbWrites, 3 + 3 + 1 + 1 + 6 + 2);
 }
 
 TEST_F(CubeZoneTest, ShadowedFaceAndOverlayTriangles) {
