@@ -1,11 +1,14 @@
 // The default "world.dat" the build generates into its game folder: the
 // player starts standing on the ground with room above, and every coin and
 // lantern of the default game stands on the ground, not in it or in the air;
-// the coin on the stone pillar is far above any jump.
+// the coin on the stone pillar is far above any jump; the script counts as
+// many coins as the world holds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,22 @@ void expectStandingRoom(const Float3 &at, float room, const std::string &what) {
                                Float3(0.f, 0.f, 4.f), Float3(0.f, 0.f, -4.f)})
       EXPECT_FALSE(worldIndexator->isCollidingPoint(at + side + Float3(0.f, y, 0.f)))
           << what << " " << at << " at height " << y;
+}
+
+// The number in the default script's "local nbCoins = N" line, or -1.
+int scriptCoinCount() {
+  const char *source = std::getenv("CUBEWORLD_SOURCE_DIR");
+  if (source == nullptr)
+    return -1;
+  std::ifstream file(std::string(source) + "/data/world.lua");
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string script = text.str();
+  const std::string line = "\nlocal nbCoins = ";
+  size_t at = script.find(line);
+  if (at == std::string::npos)
+    return -1;
+  return std::atoi(script.c_str() + at + line.size());
 }
 
 TEST(DefaultWorldTest, PlayerAndObjectsStandOnTheGround) {
@@ -59,6 +78,7 @@ TEST(DefaultWorldTest, PlayerAndObjectsStandOnTheGround) {
           ++nbHighCoins;
       }
     EXPECT_EQ(nbCoins, 10);
+    EXPECT_EQ(scriptCoinCount(), nbCoins) << "the script's nbCoins in data/world.lua";
     EXPECT_EQ(nbHighCoins, 1);
     EXPECT_EQ(nbLanterns, 3);
   }
