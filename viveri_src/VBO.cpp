@@ -151,17 +151,32 @@ std::pair<int, int> VBOSet::build() {
       total += static_cast<int>(group.verticesQuadVect.size() + group.verticesTriVect.size());
       nbQuadVertices += static_cast<int>(group.verticesQuadVect.size());
     }
+    if (!isOverlayPass)
+      nbOrdinaryVBOs = vbos.size();
   }
   nbVertices = total;
   return std::make_pair(static_cast<int>(vbos.size()), total);
 }
 
 void VBOSet::draw() {
-  if (vbos.empty())
+  drawVBOs(0, vbos.size());
+}
+
+void VBOSet::drawOrdinary() {
+  drawVBOs(0, nbOrdinaryVBOs);
+}
+
+void VBOSet::drawOverlays() {
+  drawVBOs(nbOrdinaryVBOs, vbos.size());
+}
+
+void VBOSet::drawVBOs(size_t first, size_t end) {
+  if (first >= end)
     return;
   bool isColourOpaque = isOpaqueBlendingSkipped && isCurrentColourOpaque();
   OpaqueDrawing opaqueDrawing;
-  for (std::vector<VBO *>::iterator it = vbos.begin(); it != vbos.end(); ++it) {
+  for (std::vector<VBO *>::iterator it = vbos.begin() + static_cast<long>(first);
+       it != vbos.begin() + static_cast<long>(end); ++it) {
     ASSERT((*it) != NULL);
     opaqueDrawing.set(isColourOpaque && (*it)->isTextureOpaque);
     (*it)->draw();

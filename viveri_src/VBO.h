@@ -80,10 +80,21 @@ class VBOSet {
   // blending and the alpha test (the same picture) unless
   // isOpaqueBlendingSkipped is cleared.
   void draw();
+  // The two halves of draw(): the ordinary groups, then the overlays. An
+  // overlay floats above its face and darkens whatever is already drawn
+  // behind it, so a caller drawing several sets draws every set's ordinary
+  // groups before any set's overlays.
+  void drawOrdinary();
+  void drawOverlays();
 
   std::map<int, TextureGeometry> geometryByTexture;
   std::vector<VBO *> vbos;
+  // vbos[0 .. nbOrdinaryVBOs - 1] are the ordinary groups' (set by build).
+  size_t nbOrdinaryVBOs = 0;
   int nbVertices = 0;
   // Of which the corners of quads.
   int nbQuadVertices = 0;
+
+ private:
+  void drawVBOs(size_t first, size_t end);
 };

@@ -381,6 +381,7 @@ void WorldIndexator::draw(bool showRegionBoxes, const DrawObjectCallback &drawOb
   nbRegionsCulled = 0;
   nbQuadsDrawn = 0;
 
+  drawnRegions.clear();
   bool isOnePrepared = false;
   int nbBuilt = 0;
   int64_t nbVBOs = 0;
@@ -408,7 +409,7 @@ void WorldIndexator::draw(bool showRegionBoxes, const DrawObjectCallback &drawOb
           continue;
         }
         bool isDrawn = false;
-        std::pair<int, int> counts = region->draw(frustum, isDrawn, drawObject);
+        std::pair<int, int> counts = region->drawFaces(frustum, isDrawn);
         ++(isDrawn ? nbRegionsDrawn : nbRegionsCulled);
         if (isDrawn && region->hasGeometry())
           nbQuadsDrawn += region->geometry->nbQuadVertices / 4;
@@ -417,9 +418,20 @@ void WorldIndexator::draw(bool showRegionBoxes, const DrawObjectCallback &drawOb
           nbVBOs += counts.first;
           nbVertices += counts.second;
         }
-        if (showRegionBoxes)
-          drawRegionBox(Int3(x, y, z) + startOrigin);
+        drawnRegions.push_back(DrawnRegion{Int3(x, y, z), isDrawn});
       }
+  // Every face is drawn now: the shadow overlays darken the faces of the
+  // neighbouring regions too, where they reach over the border. By index and
+  // by copy: an object's drawing may draw the world again.
+  for (size_t i = 0; i < drawnRegions.size(); ++i) {
+    DrawnRegion drawn = drawnRegions[i];
+    Int3 index = drawn.index + startOrigin - tableOrigin;
+    if (!isInsideTable(index))
+      continue;
+    getRegion(index)->drawOverlaysAndObjects(drawn.isDrawn, drawObject);
+    if (showRegionBoxes)
+      drawRegionBox(drawn.index + startOrigin);
+  }
   if (nbBuilt > 0) {
     printf("Loaded %d regions (%lld VBO, %lld vertices)\n", nbBuilt, static_cast<long long>(nbVBOs),
            static_cast<long long>(nbVertices));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "BasicVector.h"
 #include "CubeZone.h"
@@ -98,6 +99,14 @@ class WorldIndexator {
   // Returns the shift applied to table indices.
   Int3 growToContain(const Int3 &absoluteIndex);
   void resize(const Int3 &modMin, const Int3 &modMax);
+  // The inner regions of one draw, with the table origin at its start, in
+  // drawing order: their faces are drawn first, then their overlays and
+  // objects (kept between frames, so that drawing does not allocate).
+  struct DrawnRegion {
+    Int3 index;
+    bool isDrawn;
+  };
+  std::vector<DrawnRegion> drawnRegions;
 };
 
 extern WorldIndexator *worldIndexator;

@@ -105,12 +105,21 @@ bool WorldRegion::isZoneBoxOutside(const ViewFrustum &frustum) const {
 
 std::pair<int, int> WorldRegion::drawGeometry(const ViewFrustum *frustum, bool &isDrawn,
                                               const DrawObjectCallback &drawObject) {
+  std::pair<int, int> counts = drawFacesOf(frustum, isDrawn);
+  drawOverlaysAndObjects(isDrawn, drawObject);
+  return counts;
+}
+
+std::pair<int, int> WorldRegion::drawFaces(const ViewFrustum &frustum, bool &isDrawn) {
+  return drawFacesOf(&frustum, isDrawn);
+}
+
+std::pair<int, int> WorldRegion::drawFacesOf(const ViewFrustum *frustum, bool &isDrawn) {
   bool isCulling = frustum != NULL && isViewFrustumCullingEnabled;
   // Geometry that could not be drawn is not built: the box of the zones
   // holds every vertex the geometry would have.
   if (isCulling && geometry == NULL && isZoneBoxOutside(*frustum)) {
     isDrawn = false;
-    drawObjects(drawObject);
     return std::make_pair(0, 0);
   }
   std::pair<int, int> counts = buildGeometry();
@@ -118,9 +127,18 @@ std::pair<int, int> WorldRegion::drawGeometry(const ViewFrustum *frustum, bool &
   // Nothing of a box wholly outside the frustum would reach the screen.
   isDrawn = !isCulling || !frustum->isBoxOutside(geometryLow, geometryHigh);
   if (isDrawn)
-    geometry->draw();
-  drawObjects(drawObject);
+    geometry->drawOrdinary();
   return counts;
+}
+
+void WorldRegion::drawOverlaysAndObjects(bool isDrawn, const DrawObjectCallback &drawObject) {
+  // An object drawn since the faces may have changed this region, dropping
+  // its geometry: its overlays then wait for the next frame's build.
+  if (isDrawn && geometry != NULL) {
+    glDisable(GL_LIGHTING);
+    geometry->drawOverlays();
+  }
+  drawObjects(drawObject);
 }
 
 void WorldRegion::drawObjects(const DrawObjectCallback &drawObject) {

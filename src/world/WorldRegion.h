@@ -41,6 +41,15 @@ class WorldRegion {
   // isDrawn tells which. Building and lighting state are as for draw().
   std::pair<int, int> draw(const ViewFrustum &frustum, bool &isDrawn,
                            const DrawObjectCallback &drawObject = {});
+  // That draw in two steps, for drawing many regions: first the faces of
+  // every region (building and culling as draw() does), then for each the
+  // shadow overlays and the objects. A region's overlays float above its
+  // faces and reach over the faces of its neighbours at their common
+  // border: drawn before a neighbour's faces they would hide them there,
+  // leaving the sky showing through the ground.
+  std::pair<int, int> drawFaces(const ViewFrustum &frustum, bool &isDrawn);
+  // isDrawn as drawFaces gave it. Lighting is left off.
+  void drawOverlaysAndObjects(bool isDrawn, const DrawObjectCallback &drawObject);
 
   void clear();
   bool deleteAt(const Float3 &point);
@@ -89,4 +98,5 @@ class WorldRegion {
   // frustum NULL: always drawn.
   std::pair<int, int> drawGeometry(const ViewFrustum *frustum, bool &isDrawn,
                                    const DrawObjectCallback &drawObject);
+  std::pair<int, int> drawFacesOf(const ViewFrustum *frustum, bool &isDrawn);
 };

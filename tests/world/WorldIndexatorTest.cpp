@@ -3,6 +3,7 @@
 // per-frame walk and draw around the camera with their console lines.
 #include "WorldIndexator.h"
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "Camera.h"
 #include "CubeType.h"
 #include "CubeTypeManager.h"
+#include "DeviceManager.h"
 #include "FatalReportCatcher.h"
 #include "GLTestEnvironment.h"
 #include "Scene3D.h"
@@ -226,6 +228,68 @@ TEST_F(WorldIndexatorTest, DrawPreparesOneEdgeRegionPerFrame) {
   EXPECT_EQ(withoutImageLog(testing::internal::GetCapturedStdout()),
             "Loaded 1 regions (6 VBO, 24 vertices)\n");
   EXPECT_FALSE(region(0, 0, 0)->hasGeometry());
+}
+
+// Two ground slabs meeting at the border z = 0 of regions -1 and 0, the
+// first (drawn first) wholly under a shadow overlay, which floats a tenth of
+// a unit above it. Seen low over the first slab, the overlay's strip along
+// the border lies in front of the second slab's ground: the second slab must
+// show through it darkened, never the background (the sky of the game).
+TEST_F(WorldIndexatorTest, ShadowOverlayDarkensTheNeighbourRegionsGroundAtTheBorder) {
+  CubeZone shadowed(0, Float3(40, -5, -20), Float3(80, 10, 40));
+  const Float3 top[4] = {Float3(-40, 5, -20), Float3(-40, 5, 20), Float3(40, 5, 20),
+                         Float3(40, 5, -20)};
+  shadowed.shadowTrianglesForEachFace[3] = {top[0], top[1], top[2], top[0], top[2], top[3]};
+  ASSERT_TRUE(worldIndexator->addZone(shadowed));
+  ASSERT_TRUE(worldIndexator->addZone(CubeZone(0, Float3(40, -5, 20), Float3(80, 10, 40))));
+  ASSERT_EQ(region(1, 0, 0)->zones.size(), 1u);
+  ASSERT_EQ(region(1, 0, 1)->zones.size(), 1u);
+
+  // One unit and a half above the first slab, 12 units before the border,
+  // looking along +z a little downwards.
+  worldIndexator->viewDistance = 320.f;
+  scene3D->camera->setRotation(Float3(-8, 180, 0));
+  scene3D->camera->position = Float3(40, 1.5f, -12);
+  const Colour background = {255, 0, 255, 255};
+  testing::internal::CaptureStdout();
+  for (int frame = 0; frame < 2; ++frame) {
+    glColor4f(1, 1, 1, 1);
+    deviceManager->clearScreen(background);
+    scene3D->apply3DView();
+    worldIndexator->draw(false);
+  }
+  testing::internal::GetCapturedStdout();
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  std::vector<unsigned char> pixels(static_cast<size_t>(viewport[2]) * viewport[3] * 4);
+  glFinish();
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  scene3D->camera->setRotation(Float3(0, 0, 0));
+  scene3D->camera->position = Float3(0, 0, 0);
+
+  // The slabs' top faces are green (200) over red and blue; the shadow
+  // halves every channel. The background darkened has green 0 between
+  // red and blue of about 128.
+  int nbShadowedGround = 0, nbLitGround = 0, nbDarkenedBackground = 0;
+  int firstX = -1, firstY = -1;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    const unsigned char *c = &pixels[i];
+    if (c[1] == 200)
+      ++nbLitGround;
+    else if (c[1] == 100 || c[1] == 99 || c[1] == 101)
+      ++nbShadowedGround;
+    else if (c[1] == 0 && c[0] > 100 && c[0] < 160 && c[2] > 100 && c[2] < 160 &&
+             nbDarkenedBackground++ == 0) {
+      firstX = static_cast<int>(i / 4) % viewport[2];
+      firstY = static_cast<int>(i / 4) / viewport[2];
+    }
+  }
+  EXPECT_GT(nbShadowedGround, 1000) << "the shadowed slab is not in view";
+  EXPECT_GT(nbLitGround, 1000) << "the slab beyond the border is not in view";
+  EXPECT_EQ(nbDarkenedBackground, 0) << "the background shows through the ground, first at ("
+                                     << firstX << ", " << firstY << ") from the bottom left";
 }
 
 TEST_F(WorldIndexatorTest, UpdateMarksTypesAndDropsRegionsOutOfView) {
