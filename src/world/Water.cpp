@@ -42,6 +42,8 @@ int piecesPerSide(float nbRepeats) {
 
 }  // namespace
 
+bool Water::isDrawnPieceByPiece = false;
+
 Water::Water(float tileSize)
     : extent(30.f),
       extentMin(0.f),
@@ -86,6 +88,10 @@ void Water::update(const Camera &camera) {
 }
 
 void Water::drawSquare(float height, int texture, bool isFacingDown) {
+  if (!isDrawnPieceByPiece) {
+    drawSquareBatched(height, texture, isFacingDown);
+    return;
+  }
   const int n = piecesPerSide(nbRepeats);
   const float piece = extent / static_cast<float>(n);
   const Float2 repeat(nbRepeats / static_cast<float>(n), nbRepeats / static_cast<float>(n));
@@ -97,6 +103,47 @@ void Water::drawSquare(float height, int texture, bool isFacingDown) {
                    waterPosition.z() - extent * 0.5f + (static_cast<float>(j) + 0.5f) * piece);
       scene3D->drawFlatQuad(Float2(piece, piece), texture, repeat, isFacingDown);
     }
+}
+
+// One glBegin for all n x n pieces: a matrix change between pieces made the
+// renderer flush and validate its state once per piece, up to 2048 times a
+// frame. Each piece keeps its own corners (its centre +/- half a piece, in
+// the order drawFlatQuad gives them) and texture coordinates.
+void Water::drawSquareBatched(float height, int texture, bool isFacingDown) {
+  const int n = piecesPerSide(nbRepeats);
+  const float piece = extent / static_cast<float>(n);
+  const float r = nbRepeats / static_cast<float>(n);
+  const float half = piece * 0.5f;
+  glLoadMatrixf(scene3D->viewMatrix);
+  if (texture != -1)
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+  glBegin(GL_QUADS);
+  glNormal3f(0.f, isFacingDown ? -1.f : 1.f, 0.f);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const float cx = waterPosition.x() - extent * 0.5f + (static_cast<float>(i) + 0.5f) * piece;
+      const float cz = waterPosition.z() - extent * 0.5f + (static_cast<float>(j) + 0.5f) * piece;
+      if (isFacingDown) {
+        glTexCoord2f(r, r);
+        glVertex3f(cx - half, height, cz - half);
+        glTexCoord2f(0.f, r);
+        glVertex3f(cx + half, height, cz - half);
+        glTexCoord2f(0.f, 0.f);
+        glVertex3f(cx + half, height, cz + half);
+        glTexCoord2f(r, 0.f);
+        glVertex3f(cx - half, height, cz + half);
+      } else {
+        glTexCoord2f(r, r);
+        glVertex3f(cx - half, height, cz - half);
+        glTexCoord2f(r, 0.f);
+        glVertex3f(cx - half, height, cz + half);
+        glTexCoord2f(0.f, 0.f);
+        glVertex3f(cx + half, height, cz + half);
+        glTexCoord2f(0.f, r);
+        glVertex3f(cx + half, height, cz - half);
+      }
+    }
+  glEnd();
 }
 
 void Water::draw() {

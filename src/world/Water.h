@@ -28,6 +28,11 @@ class Water {
   // Where the square sits for a camera at x (or z): a multiple of nbRepeats.
   static float snap(float cameraCoordinate, float nbRepeats);
 
+  // The reference drawing: each piece of the square under its own matrix, as
+  // before the pieces were batched (the flight benchmark and the picture
+  // tests compare the two).
+  static bool isDrawnPieceByPiece;
+
   float extent;
   float extentMin;
   float nbRepeats;
@@ -41,4 +46,6 @@ class Water {
  private:
   // The square at this height around waterPosition, facing down or up.
   void drawSquare(float height, int texture, bool isFacingDown);
+  // The same square's pieces as one batch of quads under the view matrix.
+  void drawSquareBatched(float height, int texture, bool isFacingDown);
 };

@@ -38,6 +38,7 @@
 #include "Player.h"
 #include "Scene3D.h"
 #include "ScriptBudget.h"
+#include "Water.h"
 #include "World.h"
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
@@ -355,14 +356,21 @@ void flyBlock(Game &game, const Options &options, const Placement &place, int fi
 
 // The whole path with the drawings asked for: block by block, each block
 // drawn one way then the other (which goes first alternates too).
+// The drawing before the speed-ups (cube groups and sky blended, the water
+// drawn piece by piece) or today's.
+void useReferenceDrawing(bool isUsed) {
+  isReferenceDrawingUsed = isUsed;
+  Water::isDrawnPieceByPiece = isUsed;
+}
+
 void flyPath(Game &game, const Options &options, const Placement &place, PathFigures &old,
              PathFigures &today) {
   if (options.isOldDrawingMeasured) {
-    isReferenceDrawingUsed = true;
+    useReferenceDrawing(true);
     timeFirstFrame(game, options, place, old);
   }
   if (options.isNewDrawingMeasured) {
-    isReferenceDrawingUsed = false;
+    useReferenceDrawing(false);
     timeFirstFrame(game, options, place, today);
   }
   int blockIndex = 0;
@@ -372,11 +380,11 @@ void flyPath(Game &game, const Options &options, const Placement &place, PathFig
       bool isOld = (turn == 0) == (blockIndex % 2 == 0);
       if (isOld ? !options.isOldDrawingMeasured : !options.isNewDrawingMeasured)
         continue;
-      isReferenceDrawingUsed = isOld;
+      useReferenceDrawing(isOld);
       flyBlock(game, options, place, first, count, isOld ? old : today);
     }
   }
-  isReferenceDrawingUsed = false;
+  useReferenceDrawing(false);
   for (PathFigures *f : {&old, &today}) {
     double n = std::max<double>(1.0, static_cast<double>(f->workMs.size()));
     f->regionsDrawn /= n;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "PlayerMotion.h"
 #include "Scene3D.h"
 #include "ScriptHost.h"
+#include "Water.h"
 #include "World.h"
 #include "scene/FrozenClock.h"
 #include "world/WorldTestFolder.h"
@@ -59,6 +61,7 @@ Picture readBackBuffer() {
 struct Difference {
   int nbPixels = 0;
   int firstX = -1, firstY = -1;
+  int largest = 0;  // the largest difference of one channel, 0 to 255
 };
 
 Difference compare(const Picture &a, const Picture &b) {
@@ -68,6 +71,8 @@ Difference compare(const Picture &a, const Picture &b) {
       size_t at = (static_cast<size_t>(y) * a.width + x) * 3;
       if (a.rgb[at] == b.rgb[at] && a.rgb[at + 1] == b.rgb[at + 1] && a.rgb[at + 2] == b.rgb[at + 2])
         continue;
+      for (size_t c = at; c < at + 3; ++c)
+        d.largest = std::max(d.largest, std::abs(int(a.rgb[c]) - int(b.rgb[c])));
       if (d.nbPixels++ == 0) {
         d.firstX = x;
         d.firstY = y;
@@ -213,6 +218,7 @@ class FramePicturesTest : public testing::Test {
 
   void TearDown() override {
     isReferenceDrawingUsed = false;
+    Water::isDrawnPieceByPiece = false;
     game->world->isEditorMode = false;
     game->world->editor.isBoxStarted = false;
     game->isMainMenuShown = false;
@@ -360,6 +366,65 @@ TEST_F(FramePicturesTest, OverlayTextsInsideTheWindowAndApart) {
     }
   }
   ASSERT_EQ(luaL_dostring(lua, "setGlobalVar('coins', 0)"), 0);
+}
+
+// How many differing pixels have three or more differing neighbours: rounding
+// leaves single scattered pixels, a real fault leaves patches and lines.
+int clusteredDifferences(const Picture &a, const Picture &b) {
+  auto differs = [&](int x, int y) {
+    size_t at = (static_cast<size_t>(y) * a.width + x) * 3;
+    return a.rgb[at] != b.rgb[at] || a.rgb[at + 1] != b.rgb[at + 1] || a.rgb[at + 2] != b.rgb[at + 2];
+  };
+  int clustered = 0;
+  for (int y = 1; y + 1 < a.height; ++y)
+    for (int x = 1; x + 1 < a.width; ++x) {
+      if (!differs(x, y))
+        continue;
+      int neighbours = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          neighbours += (dx != 0 || dy != 0) && differs(x + dx, y + dy) ? 1 : 0;
+      clustered += neighbours >= 3 ? 1 : 0;
+    }
+  return clustered;
+}
+
+// The water's pieces drawn in one batch look as when drawn one by one under
+// their own matrices. The corners are the same sums taken in another order,
+// so single pixels here and there (where the surface meets the shore or the
+// horizon, or a texel's edge) may come out otherwise by rounding: at most
+// half a percent of the picture, scattered, never a patch or a line.
+TEST_F(FramePicturesTest, WaterInOneBatchAsPieceByPiece) {
+  struct View {
+    const char *name;
+    Float3 position;
+    float pitch, heading, distance;
+  };
+  const View views[] = {
+      {"under water", Float3(start.x() + 900.f, -40.f, start.z() + 900.f), 10.f, 45.f, 10.f},
+      {"low over the sea", Float3(start.x() + 700.f, 30.f, start.z() + 700.f), -20.f, 45.f, 35.f},
+      {"high over the sea", Float3(start.x() + 500.f, 300.f, start.z() + 500.f), -45.f, 200.f, 35.f},
+  };
+  for (const View &view : views) {
+    SCOPED_TRACE(view.name);
+    place(view.position, view.pitch, view.heading, view.distance);
+    testing::internal::CaptureStdout();
+    nextFrame();
+    nextFrame();
+    Water::isDrawnPieceByPiece = true;
+    Picture pieces = drawFrame(false);
+    Water::isDrawnPieceByPiece = false;
+    Picture batched = drawFrame(false);
+    testing::internal::GetCapturedStdout();
+    keepPicture(std::string("water ") + view.name, batched);
+    EXPECT_GT(colourVariety(batched), 20) << "hardly anything was drawn";
+    Difference d = compare(pieces, batched);
+    int clustered = clusteredDifferences(pieces, batched);
+    std::printf("%s: %d pixels differ (%d of them beside two others or more), by %d at most\n",
+                view.name, d.nbPixels, clustered, d.largest);
+    EXPECT_LE(d.nbPixels, pieces.width * pieces.height / 200) << d.firstX << ", " << d.firstY;
+    EXPECT_LE(clustered, d.nbPixels / 20);
+  }
 }
 
 }  // namespace
