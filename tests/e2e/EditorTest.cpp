@@ -67,6 +67,26 @@ class EditorTest : public testing::Test {
     press(game, {"q"});
     EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
   }
+  // Menu > Generate landscapes: a column every cube, up to 1000 random
+  // cubes a region, then the 32 x 32-region landscape. The landscape menu,
+  // 530 pixels high, opens at y = 100 and moves up to 70 to fit the
+  // 600-pixel window; its option menus open at (100, 50).
+  void clickTheLargestLandscape(GameProcess &game) {
+    const int landscapesMenuY = 70;
+    game.click(window, 750, 15);
+    pause(300);
+    game.click(window, 120, 50 + 30 + 50 * 3 + 25);
+    pause(300);
+    game.click(window, 170, landscapesMenuY + 30 + 50 * 1 + 25);
+    pause(300);
+    game.click(window, 120, 50 + 30 + 25);
+    pause(300);
+    game.click(window, 170, landscapesMenuY + 30 + 25);
+    pause(300);
+    game.click(window, 120, 50 + 30 + 50 * 6 + 25);
+    pause(300);
+    game.click(window, 170, landscapesMenuY + 30 + 50 * 9 + 10);
+  }
 
   unsigned long window = 0;
 };
@@ -259,30 +279,13 @@ int progressBarEnd(const Screenshot &shot) {
   return end;
 }
 
-// The landscape menu, 530 pixels high, opens at y = 100 and moves up to 70
-// to fit the 600-pixel window.
-const int landscapesMenuY = 70;
-
 // The 32 x 32-region landscape from the menu takes a while: the window shows
 // the loading's bar, filling up, while it runs, and keeps being redrawn.
 TEST_F(EditorTest, LongGenerationShowsTheProgressBar) {
   GameProcess game;
   start(game);
-  game.click(window, 750, 15);
-  pause(300);
-  game.click(window, 120, 50 + 30 + 50 * 3 + 25);
-  pause(300);
-  // A column every cube and up to 1000 random cubes a region, so that the
-  // work outlasts several screenshots.
-  game.click(window, 170, landscapesMenuY + 30 + 50 * 1 + 25);
-  pause(300);
-  game.click(window, 120, 50 + 30 + 25);
-  pause(300);
-  game.click(window, 170, landscapesMenuY + 30 + 25);
-  pause(300);
-  game.click(window, 120, 50 + 30 + 50 * 6 + 25);
-  pause(300);
-  game.click(window, 170, landscapesMenuY + 30 + 50 * 9 + 10);
+  // The largest work the menu offers outlasts several screenshots.
+  clickTheLargestLandscape(game);
   std::vector<int> ends;
   for (int i = 0; i < 600 && !game.waitForOutput("... Generate random full world done.", 10); ++i) {
     int end = progressBarEnd(game.screenshot(window));
@@ -372,25 +375,12 @@ TEST_F(EditorTest, CoinsDrawnBeforeAnyIsManagedAgain) {
 // poll refills.
 class LoadWithProgressTest : public EditorTest {
  protected:
-  // Menu > Generate landscapes: a column every cube, up to 1000 random cubes
-  // a region, then the 32 x 32-region landscape, saved: it takes long enough
-  // to load to show the bar many times. The game is then started again on
+  // The largest landscape the menu makes, saved: it takes long enough to
+  // load to show the bar many times. The game is then started again on
   // it, with no menu open.
   void startOnALargeWorld(GameProcess &game) {
     start(game);
-    game.click(window, 750, 15);
-    pause(300);
-    game.click(window, 120, 50 + 30 + 50 * 3 + 25);
-    pause(300);
-    game.click(window, 170, landscapesMenuY + 30 + 50 * 1 + 25);
-    pause(300);
-    game.click(window, 120, 50 + 30 + 25);
-    pause(300);
-    game.click(window, 170, landscapesMenuY + 30 + 25);
-    pause(300);
-    game.click(window, 120, 50 + 30 + 50 * 6 + 25);
-    pause(300);
-    game.click(window, 170, landscapesMenuY + 30 + 50 * 9 + 10);
+    clickTheLargestLandscape(game);
     ASSERT_TRUE(game.waitForOutput("... Generate random full world done.", 120000))
         << game.standardOutput();
     press(game, {"s"});
