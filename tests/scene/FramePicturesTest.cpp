@@ -402,7 +402,7 @@ TEST_F(FramePicturesTest, WaterInOneBatchAsPieceByPiece) {
   };
   const View views[] = {
       {"under water", Float3(start.x() + 900.f, -40.f, start.z() + 900.f), 10.f, 45.f, 10.f},
-      {"low over the sea", Float3(start.x() + 700.f, 30.f, start.z() + 700.f), -20.f, 45.f, 35.f},
+      {"low over the sea", Float3(start.x() + 900.f, 40.f, start.z() + 900.f), -20.f, 45.f, 35.f},
       {"high over the sea", Float3(start.x() + 500.f, 300.f, start.z() + 500.f), -45.f, 200.f, 35.f},
   };
   for (const View &view : views) {
