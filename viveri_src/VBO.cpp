@@ -166,6 +166,13 @@ void VBOSet::drawOrdinary() {
   drawVBOs(0, nbOrdinaryVBOs);
 }
 
+bool VBOSet::areOrdinaryTexturesOpaque() const {
+  for (size_t i = 0; i < nbOrdinaryVBOs && i < vbos.size(); ++i)
+    if (!vbos[i]->isTextureOpaque)
+      return false;
+  return true;
+}
+
 void VBOSet::drawOverlays() {
   drawVBOs(nbOrdinaryVBOs, vbos.size());
 }

@@ -86,6 +86,8 @@ class VBOSet {
   // groups before any set's overlays.
   void drawOrdinary();
   void drawOverlays();
+  // Whether every ordinary group's texture is opaque.
+  bool areOrdinaryTexturesOpaque() const;
 
   std::map<int, TextureGeometry> geometryByTexture;
   std::vector<VBO *> vbos;

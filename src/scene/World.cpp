@@ -154,26 +154,32 @@ void World::draw() {
   if (isHidden)
     return;
   isOpaqueBlendingSkipped = !isReferenceDrawingUsed;
-
-  float side = scene3D->farPlane - 1.f;
-  skybox->size = Float3(side, side, side);
-  skybox->draw();
-
-  glColor4ub(255, 255, 255, 255);
-  scene3D->isLightingEnabled = true;
-  glEnable(GL_LIGHTING);
-  gluQuadricNormals(scene3D->quadric, GLU_FLAT);
-  player->draw();
-  scene3D->isLightingEnabled = false;
-  glDisable(GL_LIGHTING);
-  gluQuadricNormals(scene3D->quadric, GLU_NONE);
-
-  scene3D->applyFog(fogColor, viewDistance - fogShortening);
-
   worldIndexator->viewDistance = viewDistance;
   // Script objects show their wireframe box in editor mode.
   cotm->isEditorMode = isEditorMode;
-  worldIndexator->draw(isEditorMode, [](const CustomObject &record) { cotm->drawObject(record); });
+  // The regions in view, built and culled; their faces are drawn in white.
+  glColor4ub(255, 255, 255, 255);
+  worldIndexator->prepareDrawing();
+  // Faces that all cover what is behind them go before the sky, which then
+  // fills only the pixels they leave (with a strict depth test, a face at
+  // the sky's very depth keeps its pixel, as when drawn over the sky).
+  const bool isSkyLast = !isReferenceDrawingUsed && worldIndexator->areDrawnFacesOpaque();
+  if (!isSkyLast)
+    drawSky();
+  drawPlayer();
+  scene3D->applyFog(fogColor, viewDistance - fogShortening);
+  worldIndexator->drawPreparedFaces();
+  if (isSkyLast) {
+    glDisable(GL_FOG);
+    glDepthFunc(GL_LESS);
+    drawSky();
+    glDepthFunc(GL_LEQUAL);
+    scene3D->applyFog(fogColor, viewDistance - fogShortening);
+    WorldIndexator::setFaceDrawingState();
+  }
+  worldIndexator->drawOverlaysAndObjects(isEditorMode, [](const CustomObject &record) {
+    cotm->drawObject(record);
+  });
 
   if (isEditorMode)
     editor.draw3D();
@@ -182,6 +188,23 @@ void World::draw() {
 
   indexedWorld.drawWater(0.f, 2.f * viewDistance);
   glDisable(GL_FOG);
+}
+
+void World::drawSky() {
+  float side = scene3D->farPlane - 1.f;
+  skybox->size = Float3(side, side, side);
+  skybox->draw();
+}
+
+void World::drawPlayer() {
+  glColor4ub(255, 255, 255, 255);
+  scene3D->isLightingEnabled = true;
+  glEnable(GL_LIGHTING);
+  gluQuadricNormals(scene3D->quadric, GLU_FLAT);
+  player->draw();
+  scene3D->isLightingEnabled = false;
+  glDisable(GL_LIGHTING);
+  gluQuadricNormals(scene3D->quadric, GLU_NONE);
 }
 
 void World::draw2D(int nbObjectTypes) {

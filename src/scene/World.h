@@ -30,6 +30,9 @@ class World : public Object3D {
   bool intersectSegment(const Float3 &from, const Float3 &to, Float3 &out) override;
   // Skybox, player, regions, editor items and water ("draw3DWorld").
   void draw() override;
+  // The sky box around the camera; the player, lit.
+  void drawSky();
+  void drawPlayer();
 
   // Once per frame from the game loop, with the script's interpreter state.
   void update(lua_State *luaState);

@@ -361,20 +361,41 @@ void WorldIndexator::update(const ManageObjectCallback &manageObject) {
   }
 }
 
-void WorldIndexator::draw(bool showRegionBoxes, const DrawObjectCallback &drawObject) {
-  // Table indices of this frame: a draw callback that adds cubes may grow
-  // the table, so each index is taken relative to the origin at the start.
-  Int3 startOrigin = tableOrigin;
-  Int3 c = regionIndexOf(scene3D->camera->position);
-  int32_t n = regionsInViewDistance() + 1;
-  ViewRange rx = clippedViewRange(c.x(), n, tableRegionSize.x());
-  ViewRange ry = clippedViewRange(c.y(), n, tableRegionSize.y());
-  ViewRange rz = clippedViewRange(c.z(), n, tableRegionSize.z());
+void WorldIndexator::setFaceDrawingState() {
   glEnable(GL_TEXTURE_2D);
   glPolygonMode(GL_FRONT, GL_FILL);
   glPolygonMode(GL_BACK, GL_LINE);
   glEnable(GL_CULL_FACE);
   glDisable(GL_LIGHTING);
+}
+
+bool WorldIndexator::areDrawnFacesOpaque() {
+  if (!isOpaqueBlendingSkipped || !isCurrentColourOpaque())
+    return false;
+  for (const DrawnRegion &drawn : drawnRegions) {
+    Int3 index = drawn.index + drawOrigin - tableOrigin;
+    if (drawn.isDrawn && isInsideTable(index) && !getRegion(index)->areFacesOpaque())
+      return false;
+  }
+  return true;
+}
+
+void WorldIndexator::draw(bool showRegionBoxes, const DrawObjectCallback &drawObject) {
+  prepareDrawing();
+  drawPreparedFaces();
+  drawOverlaysAndObjects(showRegionBoxes, drawObject);
+}
+
+void WorldIndexator::prepareDrawing() {
+  // Table indices of this frame: a draw callback that adds cubes may grow
+  // the table, so each index is taken relative to the origin at the start.
+  drawOrigin = tableOrigin;
+  Int3 c = regionIndexOf(scene3D->camera->position);
+  int32_t n = regionsInViewDistance() + 1;
+  ViewRange rx = clippedViewRange(c.x(), n, tableRegionSize.x());
+  ViewRange ry = clippedViewRange(c.y(), n, tableRegionSize.y());
+  ViewRange rz = clippedViewRange(c.z(), n, tableRegionSize.z());
+  setFaceDrawingState();
   // Regions are drawn under the matrices current now.
   ViewFrustum frustum = ViewFrustum::fromCurrentMatrices();
   nbRegionsDrawn = 0;
@@ -383,13 +404,13 @@ void WorldIndexator::draw(bool showRegionBoxes, const DrawObjectCallback &drawOb
 
   drawnRegions.clear();
   bool isOnePrepared = false;
-  int nbBuilt = 0;
-  int64_t nbVBOs = 0;
-  int64_t nbVertices = 0;
+  nbBuiltThisFrame = 0;
+  nbVBOsBuiltThisFrame = 0;
+  nbVerticesBuiltThisFrame = 0;
   for (int32_t x = rx.first; x <= rx.last; ++x)
     for (int32_t y = ry.first; y <= ry.last; ++y)
       for (int32_t z = rz.first; z <= rz.last; ++z) {
-        Int3 index = Int3(x, y, z) + startOrigin - tableOrigin;
+        Int3 index = Int3(x, y, z);
         if (!isInsideTable(index))
           continue;
         WorldRegion *region = getRegion(index);
@@ -409,20 +430,34 @@ void WorldIndexator::draw(bool showRegionBoxes, const DrawObjectCallback &drawOb
           continue;
         }
         bool isDrawn = false;
-        std::pair<int, int> counts = region->drawFaces(frustum, isDrawn);
+        std::pair<int, int> counts = region->prepareFaces(frustum, isDrawn);
         ++(isDrawn ? nbRegionsDrawn : nbRegionsCulled);
         if (isDrawn && region->hasGeometry())
           nbQuadsDrawn += region->geometry->nbQuadVertices / 4;
         if (counts.first >= 1) {
-          ++nbBuilt;
-          nbVBOs += counts.first;
-          nbVertices += counts.second;
+          ++nbBuiltThisFrame;
+          nbVBOsBuiltThisFrame += counts.first;
+          nbVerticesBuiltThisFrame += counts.second;
         }
         drawnRegions.push_back(DrawnRegion{Int3(x, y, z), isDrawn});
       }
+}
+
+void WorldIndexator::drawPreparedFaces() {
+  setFaceDrawingState();
+  for (const DrawnRegion &drawn : drawnRegions) {
+    Int3 index = drawn.index + drawOrigin - tableOrigin;
+    if (isInsideTable(index))
+      getRegion(index)->drawPreparedFaces(drawn.isDrawn);
+  }
+}
+
+void WorldIndexator::drawOverlaysAndObjects(bool showRegionBoxes,
+                                            const DrawObjectCallback &drawObject) {
   // Every face is drawn now: the shadow overlays darken the faces of the
   // neighbouring regions too, where they reach over the border. By index and
   // by copy: an object's drawing may draw the world again.
+  const Int3 startOrigin = drawOrigin;
   for (size_t i = 0; i < drawnRegions.size(); ++i) {
     DrawnRegion drawn = drawnRegions[i];
     Int3 index = drawn.index + startOrigin - tableOrigin;
@@ -432,9 +467,10 @@ void WorldIndexator::draw(bool showRegionBoxes, const DrawObjectCallback &drawOb
     if (showRegionBoxes)
       drawRegionBox(drawn.index + startOrigin);
   }
-  if (nbBuilt > 0) {
-    printf("Loaded %d regions (%lld VBO, %lld vertices)\n", nbBuilt, static_cast<long long>(nbVBOs),
-           static_cast<long long>(nbVertices));
+  if (nbBuiltThisFrame > 0) {
+    printf("Loaded %d regions (%lld VBO, %lld vertices)\n", nbBuiltThisFrame,
+           static_cast<long long>(nbVBOsBuiltThisFrame),
+           static_cast<long long>(nbVerticesBuiltThisFrame));
     fflush(stdout);
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "BasicVector.h"
@@ -54,6 +55,18 @@ class WorldIndexator {
   // regions it draws to drawObject.
   void update(const ManageObjectCallback &manageObject = {});
   void draw(bool showRegionBoxes, const DrawObjectCallback &drawObject = {});
+  // That draw in three steps, so that the world can draw its sky after the
+  // faces when they cover it: the regions in view are built and culled,
+  // their faces drawn, then region by region the shadow overlays, objects
+  // and region boxes (the "Loaded" lines come as in draw).
+  void prepareDrawing();
+  void drawPreparedFaces();
+  void drawOverlaysAndObjects(bool showRegionBoxes, const DrawObjectCallback &drawObject = {});
+  // After prepareDrawing: whether every face in view is drawn without
+  // blending (opaque textures in an opaque colour, blending skipped).
+  bool areDrawnFacesOpaque();
+  // The state the regions' faces are drawn in.
+  static void setFaceDrawingState();
 
   // Whole regions within the view distance: the integer part of
   // viewDistance / regionSize, 0 when that is negative or not a number, at
@@ -96,6 +109,7 @@ class WorldIndexator {
   RegionProgress progressOf(bool isFreeing) const;
   // The white wireframe box of the region at absolute index (debug view).
   void drawRegionBox(const Int3 &absoluteIndex) const;
+
   // Returns the shift applied to table indices.
   Int3 growToContain(const Int3 &absoluteIndex);
   void resize(const Int3 &modMin, const Int3 &modMax);
@@ -107,6 +121,11 @@ class WorldIndexator {
     bool isDrawn;
   };
   std::vector<DrawnRegion> drawnRegions;
+  // The table's origin when the regions were listed, and what was built.
+  Int3 drawOrigin;
+  int nbBuiltThisFrame = 0;
+  int64_t nbVBOsBuiltThisFrame = 0;
+  int64_t nbVerticesBuiltThisFrame = 0;
 };
 
 extern WorldIndexator *worldIndexator;

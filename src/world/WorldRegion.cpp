@@ -115,6 +115,16 @@ std::pair<int, int> WorldRegion::drawFaces(const ViewFrustum &frustum, bool &isD
 }
 
 std::pair<int, int> WorldRegion::drawFacesOf(const ViewFrustum *frustum, bool &isDrawn) {
+  std::pair<int, int> counts = prepareFacesOf(frustum, isDrawn);
+  drawPreparedFaces(isDrawn);
+  return counts;
+}
+
+std::pair<int, int> WorldRegion::prepareFaces(const ViewFrustum &frustum, bool &isDrawn) {
+  return prepareFacesOf(&frustum, isDrawn);
+}
+
+std::pair<int, int> WorldRegion::prepareFacesOf(const ViewFrustum *frustum, bool &isDrawn) {
   bool isCulling = frustum != NULL && isViewFrustumCullingEnabled;
   // Geometry that could not be drawn is not built: the box of the zones
   // holds every vertex the geometry would have.
@@ -123,12 +133,19 @@ std::pair<int, int> WorldRegion::drawFacesOf(const ViewFrustum *frustum, bool &i
     return std::make_pair(0, 0);
   }
   std::pair<int, int> counts = buildGeometry();
-  glDisable(GL_LIGHTING);
   // Nothing of a box wholly outside the frustum would reach the screen.
   isDrawn = !isCulling || !frustum->isBoxOutside(geometryLow, geometryHigh);
-  if (isDrawn)
-    geometry->drawOrdinary();
   return counts;
+}
+
+void WorldRegion::drawPreparedFaces(bool isDrawn) {
+  glDisable(GL_LIGHTING);
+  if (isDrawn && geometry != NULL)
+    geometry->drawOrdinary();
+}
+
+bool WorldRegion::areFacesOpaque() const {
+  return geometry == NULL || geometry->areOrdinaryTexturesOpaque();
 }
 
 void WorldRegion::drawOverlaysAndObjects(bool isDrawn, const DrawObjectCallback &drawObject) {

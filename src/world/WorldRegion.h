@@ -48,6 +48,11 @@ class WorldRegion {
   // border: drawn before a neighbour's faces they would hide them there,
   // leaving the sky showing through the ground.
   std::pair<int, int> drawFaces(const ViewFrustum &frustum, bool &isDrawn);
+  // drawFaces in two steps: building and culling, then the drawing.
+  std::pair<int, int> prepareFaces(const ViewFrustum &frustum, bool &isDrawn);
+  void drawPreparedFaces(bool isDrawn);
+  // Whether every face group has an opaque texture (true with no geometry).
+  bool areFacesOpaque() const;
   // isDrawn as drawFaces gave it. Lighting is left off.
   void drawOverlaysAndObjects(bool isDrawn, const DrawObjectCallback &drawObject);
 
@@ -99,4 +104,5 @@ class WorldRegion {
   std::pair<int, int> drawGeometry(const ViewFrustum *frustum, bool &isDrawn,
                                    const DrawObjectCallback &drawObject);
   std::pair<int, int> drawFacesOf(const ViewFrustum *frustum, bool &isDrawn);
+  std::pair<int, int> prepareFacesOf(const ViewFrustum *frustum, bool &isDrawn);
 };
