@@ -457,7 +457,11 @@ void WorldIndexator::drawOverlaysAndObjects(bool showRegionBoxes,
   // Every face is drawn now: the shadow overlays darken the faces of the
   // neighbouring regions too, where they reach over the border. By index and
   // by copy: an object's drawing may draw the world again.
+  // Copies: an object that draws the world again lists the regions anew.
   const Int3 startOrigin = drawOrigin;
+  const int nbBuilt = nbBuiltThisFrame;
+  const int64_t nbVBOs = nbVBOsBuiltThisFrame;
+  const int64_t nbVertices = nbVerticesBuiltThisFrame;
   for (size_t i = 0; i < drawnRegions.size(); ++i) {
     DrawnRegion drawn = drawnRegions[i];
     Int3 index = drawn.index + startOrigin - tableOrigin;
@@ -467,10 +471,9 @@ void WorldIndexator::drawOverlaysAndObjects(bool showRegionBoxes,
     if (showRegionBoxes)
       drawRegionBox(drawn.index + startOrigin);
   }
-  if (nbBuiltThisFrame > 0) {
-    printf("Loaded %d regions (%lld VBO, %lld vertices)\n", nbBuiltThisFrame,
-           static_cast<long long>(nbVBOsBuiltThisFrame),
-           static_cast<long long>(nbVerticesBuiltThisFrame));
+  if (nbBuilt > 0) {
+    printf("Loaded %d regions (%lld VBO, %lld vertices)\n", nbBuilt, static_cast<long long>(nbVBOs),
+           static_cast<long long>(nbVertices));
     fflush(stdout);
   }
 }
