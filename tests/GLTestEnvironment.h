@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 class GLTestEnvironment : public testing::Environment {
  public:
   void SetUp() override;
@@ -14,3 +16,5 @@ class GLTestEnvironment : public testing::Environment {
 // Reads back the colour of one window pixel of the back buffer, counted from
 // the bottom-left as GL does, as bytes r, g, b, a.
 void readBackPixel(int x, int y, unsigned char rgba[4]);
+// The whole viewport of the back buffer, rows from the bottom, 4 bytes a pixel.
+std::vector<unsigned char> readBackWindow();

@@ -97,13 +97,6 @@ std::map<std::string, int32_t> savedVariables(const std::string &bytes) {
   return variables;
 }
 
-int countOf(const std::string &text, const std::string &part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
-
 // Pixels in the rectangle whose colour passes the test.
 template <typename Test>
 int countPixels(const Screenshot &shot, int x0, int y0, int x1, int y1, Test test) {
@@ -145,18 +138,11 @@ class CubeCoinsTest : public testing::Test {
     ASSERT_NE(window, 0u);
     pause(1500);
   }
-  void focus() {
-    std::string id = std::to_string(window);
-    game.runTool({"xdotool", "mousemove", "--window", id, "400", "300"});
-    game.runTool({"xdotool", "windowfocus", "--sync", id});
-  }
+  void focus() { game.focusOnCentre(window); }
   // Scripts read held keys: a key is held over several frames, long enough
   // for a loaded machine.
   void hold(const std::string &key, int ms = 700) {
-    focus();
-    game.runTool({"xdotool", "keydown", key});
-    pause(ms);
-    game.runTool({"xdotool", "keyup", key});
+    game.holdKey(window, key, ms);
     pause(400);
   }
   void tap(const std::string &key) {

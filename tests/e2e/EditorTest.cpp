@@ -32,13 +32,6 @@ std::string zoneRecord(float cx, float cy, float cz, float sx, float sy, float s
   return bytes;
 }
 
-int countOf(const std::string &text, const std::string &part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
-
 class EditorTest : public testing::Test {
  protected:
   void start(GameProcess &game) {

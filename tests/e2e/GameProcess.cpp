@@ -303,6 +303,19 @@ void GameProcess::focus(unsigned long window) {
   runTool({"xdotool", "windowfocus", "--sync", id});
 }
 
+void GameProcess::focusOnCentre(unsigned long window) {
+  std::string id = std::to_string(window);
+  runTool({"xdotool", "mousemove", "--window", id, "400", "300"});
+  runTool({"xdotool", "windowfocus", "--sync", id});
+}
+
+void GameProcess::holdKey(unsigned long window, const std::string &keyName, int ms) {
+  focusOnCentre(window);
+  runTool({"xdotool", "keydown", keyName});
+  pause(ms);
+  runTool({"xdotool", "keyup", keyName});
+}
+
 void GameProcess::key(unsigned long window, const std::string &keyName) {
   focus(window);
   runTool({"xdotool", "key", keyName});
@@ -422,6 +435,13 @@ std::string GameProcess::runTool(const std::vector<std::string> &command) const 
 
 void pause(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int countOf(const std::string &text, const std::string &part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
 }
 
 std::string readWhole(const std::string &path) {

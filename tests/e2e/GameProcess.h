@@ -58,6 +58,12 @@ class GameProcess {
   unsigned long waitForWindow(const std::string &title = "", int timeoutMs = 30000);
   // Puts the pointer on the window and gives it the keyboard.
   void focus(unsigned long window);
+  // The same with the pointer on the 800 x 600 window's centre, where the
+  // game's mouse look turns nothing.
+  void focusOnCentre(unsigned long window);
+  // Holds a key down for ms milliseconds, so that the frames in between see
+  // it held, as a script reads keys.
+  void holdKey(unsigned long window, const std::string &keyName, int ms);
   // Key names as the X keysyms spell them: "Escape", "q", "Return", "F1".
   void key(unsigned long window, const std::string &keyName);
   // Click with button 1 (left), 2 (middle) or 3 (right) at window pixels.
@@ -98,3 +104,5 @@ class GameProcess {
 void pause(int ms);
 // The whole file, "" when it cannot be read.
 std::string readWhole(const std::string &path);
+// How many times part occurs in text.
+int countOf(const std::string &text, const std::string &part);

@@ -144,13 +144,6 @@ TEST_F(MenusTest, EscapeThenClicksThroughBothMenusAndQuit) {
   EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
 }
 
-int countOf(const std::string &text, const std::string &part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
-
 // The display rows on the game's own X server (1280 x 1024): back to a
 // window while never full screen, the desktop mode covering the screen,
 // the windowed choice then doing nothing, a full-screen size.

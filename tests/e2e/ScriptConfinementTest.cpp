@@ -17,13 +17,6 @@
 
 namespace {
 
-int countOf(const std::string &text, const std::string &part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
-
 // The callbacks of the default world's two object types and of the game,
 // empty; a case defines the one it tests after these.
 const char *const emptyCallbacks =

@@ -25,28 +25,14 @@ std::vector<float> savedPosition(const std::string &bytes) {
   return position;
 }
 
-int countOf(const std::string &text, const std::string &part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-    ++count;
-  return count;
-}
-
 class ScriptGameTest : public testing::Test {
  protected:
   // The pointer rests on the window's centre, where the mouse look turns
   // nothing, and the window has the keyboard.
-  void focus() {
-    std::string id = std::to_string(window);
-    game.runTool({"xdotool", "mousemove", "--window", id, "400", "300"});
-    game.runTool({"xdotool", "windowfocus", "--sync", id});
-  }
+  void focus() { game.focusOnCentre(window); }
   // Scripts read held keys: a key is held over several frames.
   void hold(const std::string &key, int ms = 400) {
-    focus();
-    game.runTool({"xdotool", "keydown", key});
-    pause(ms);
-    game.runTool({"xdotool", "keyup", key});
+    game.holdKey(window, key, ms);
     pause(300);
   }
   void start() {

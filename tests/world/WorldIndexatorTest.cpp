@@ -261,11 +261,7 @@ TEST_F(WorldIndexatorTest, ShadowOverlayDarkensTheNeighbourRegionsGroundAtTheBor
   testing::internal::GetCapturedStdout();
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  std::vector<unsigned char> pixels(static_cast<size_t>(viewport[2]) * viewport[3] * 4);
-  glFinish();
-  glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  std::vector<unsigned char> pixels = readBackWindow();
   scene3D->camera->setRotation(Float3(0, 0, 0));
   scene3D->camera->position = Float3(0, 0, 0);
 
