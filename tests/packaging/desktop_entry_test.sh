@@ -12,15 +12,7 @@ if ! command -v desktop-file-validate >/dev/null; then
   exit 77
 fi
 
-root=$(mktemp -d /tmp/cubeworld-desktop-XXXXXX)
-prefix=$root/prefix
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-"$cmake" --install "$build" --prefix "$prefix" >"$root/install.txt" 2>&1 ||
-  { cat "$root/install.txt"; exit 1; }
+. "$(dirname "$0")/installed_prefix.sh" desktop
 entry=$prefix/share/applications/cubeworld.desktop
 
 report=$(desktop-file-validate "$entry" 2>&1)
@@ -52,9 +44,4 @@ for size in 32 48 64 128 256; do
   [ "$middle" = 255 ] || fail "$file: the picture is not opaque in its middle (alpha $middle)"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed; folder kept: $root"
-  exit 1
-fi
-rm -rf "$root"
-echo "all passed"
+finish_tests

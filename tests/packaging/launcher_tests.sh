@@ -9,16 +9,7 @@ cmake=$1
 build=$2
 version=$3
 
-root=$(mktemp -d /tmp/cubeworld-launcher-XXXXXX)
-prefix=$root/prefix
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-"$cmake" --install "$build" --prefix "$prefix" >"$root/install.txt" 2>&1 ||
-  { cat "$root/install.txt"; exit 1; }
+. "$(dirname "$0")/installed_prefix.sh" launcher
 launcher=$prefix/bin/cubeworld
 defaults=$prefix/share/cubeworld/defaults
 checksums=$prefix/share/cubeworld/defaults.sha256
@@ -156,9 +147,4 @@ cmp -s "$defaults/world.lua" "$folder/world.lua" || fail "second update: world.l
 [ "$out" = "" ] || fail "second update said: $out"
 [ -z "$(find "$folder" -name '*.new.*')" ] || fail "temporary files left: $(find "$folder" -name '*.new.*')"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failed; folder kept: $root"
-  exit 1
-fi
-rm -rf "$root"
-echo "all passed"
+finish_tests
