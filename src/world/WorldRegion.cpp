@@ -110,10 +110,6 @@ std::pair<int, int> WorldRegion::drawGeometry(const ViewFrustum *frustum, bool &
   return counts;
 }
 
-std::pair<int, int> WorldRegion::drawFaces(const ViewFrustum &frustum, bool &isDrawn) {
-  return drawFacesOf(&frustum, isDrawn);
-}
-
 std::pair<int, int> WorldRegion::drawFacesOf(const ViewFrustum *frustum, bool &isDrawn) {
   std::pair<int, int> counts = prepareFacesOf(frustum, isDrawn);
   drawPreparedFaces(isDrawn);

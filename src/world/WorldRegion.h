@@ -41,19 +41,17 @@ class WorldRegion {
   // isDrawn tells which. Building and lighting state are as for draw().
   std::pair<int, int> draw(const ViewFrustum &frustum, bool &isDrawn,
                            const DrawObjectCallback &drawObject = {});
-  // That draw in two steps, for drawing many regions: first the faces of
-  // every region (building and culling as draw() does), then for each the
-  // shadow overlays and the objects. A region's overlays float above its
-  // faces and reach over the faces of its neighbours at their common
-  // border: drawn before a neighbour's faces they would hide them there,
-  // leaving the sky showing through the ground.
-  std::pair<int, int> drawFaces(const ViewFrustum &frustum, bool &isDrawn);
-  // drawFaces in two steps: building and culling, then the drawing.
+  // That draw in steps, for drawing many regions: first every region is
+  // built and culled as draw() does (prepareFaces), then the faces of every
+  // region are drawn, then for each the shadow overlays and the objects. A
+  // region's overlays float above its faces and reach over the faces of its
+  // neighbours at their common border: drawn before a neighbour's faces they
+  // would hide them there, leaving the sky showing through the ground.
   std::pair<int, int> prepareFaces(const ViewFrustum &frustum, bool &isDrawn);
   void drawPreparedFaces(bool isDrawn);
   // Whether every face group has an opaque texture (true with no geometry).
   bool areFacesOpaque() const;
-  // isDrawn as drawFaces gave it. Lighting is left off.
+  // isDrawn as prepareFaces gave it. Lighting is left off.
   void drawOverlaysAndObjects(bool isDrawn, const DrawObjectCallback &drawObject);
 
   void clear();
