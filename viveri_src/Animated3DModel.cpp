@@ -58,6 +58,14 @@ void Animated3DModel::draw() {
   frames[currentFrame]->draw();
 }
 
+bool Animated3DModel::isOpaque() const {
+  for (const auto &frame : frames) {
+    if (!frame->isOpaque())
+      return false;
+  }
+  return true;
+}
+
 bool Animated3DModel::collideSegment(const Float3 &from, const Float3 &to, Float3 &out) {
   ASSERT(currentFrame >= 0 && currentFrame < getNbFrames());
   return frames[currentFrame]->collideSegment(from, to, out);

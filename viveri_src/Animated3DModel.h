@@ -20,6 +20,8 @@ class Animated3DModel : public Object3D {
 
   // Advances the animation by the clock, then draws the current frame.
   void draw() override;
+  // Whether every frame covers what is behind it wherever it draws.
+  bool isOpaque() const;
   // Forwarded to the current frame.
   bool collideSegment(const Float3 &from, const Float3 &to, Float3 &out) override;
 

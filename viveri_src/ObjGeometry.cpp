@@ -5,6 +5,7 @@
 
 #include "Image.h"
 #include "ObjReader.h"
+#include "Scene3D.h"
 #include "Sprite.h"
 
 #include <GL/gl.h>
@@ -185,6 +186,19 @@ void glmDraw(const ObjModelData *model) {
   }
   if (!hasTexCoords)
     glPopAttrib();
+}
+
+bool isModelOpaque(const ObjModelData &model) {
+  if (model.nbTexCoords == 0)
+    return true;
+  if (model.nbMaterials == 0)
+    return false;
+  for (const ModelMaterial &material : model.materials) {
+    if (material.textureSprite != nullptr &&
+        !isTextureOpaque(material.textureSprite->images[0]->getTexture()))
+      return false;
+  }
+  return true;
 }
 
 namespace {

@@ -17,6 +17,12 @@ void glmVertexNormals(ObjModelData *model, float angle);
 void weldVertices(ObjModelData *model, float tolerance);
 // Immediate-mode drawing with smooth normals, texture coordinates, materials.
 void glmDraw(const ObjModelData *model);
+// Whether the drawing covers what is behind it wherever it draws: true when
+// the model draws untextured (no texture coordinates) or every material's
+// picture has no alpha channel. Textured without materials it shows
+// whatever texture is bound, so it does not count as opaque. Needs the GL
+// context (the pictures' textures are asked).
+bool isModelOpaque(const ObjModelData &model);
 // The first triangle that the segment from -> to crosses; out = the crossing
 // point on its plane.
 bool segmentHitsModel(const ObjModelData &model, const Float3 &from, const Float3 &to, Float3 &out);

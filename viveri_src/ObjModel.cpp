@@ -70,6 +70,12 @@ void ObjModel::draw() {
   glCallList(modelCache()[cacheIndex].displayList);
 }
 
+bool ObjModel::isOpaque() const {
+  const ObjModelData *model = modelCache()[cacheIndex].model;
+  ASSERT(model);
+  return isModelOpaque(*model);
+}
+
 bool ObjModel::collideSegment(const Float3 &from, const Float3 &to, Float3 &out) {
   ObjModelData *model = modelCache()[cacheIndex].model;
   ASSERT(model);

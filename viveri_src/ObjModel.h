@@ -15,6 +15,8 @@ class ObjModel : public Object3D {
 
   // Calls the display list; the caller has placed the model.
   void draw() override;
+  // Whether the model covers what is behind it wherever it draws (see isModelOpaque).
+  bool isOpaque() const;
   // The first triangle the segment crosses; out = the crossing point.
   bool collideSegment(const Float3 &from, const Float3 &to, Float3 &out) override;
 

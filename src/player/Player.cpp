@@ -197,6 +197,10 @@ void Player::draw() {
   glPopMatrix();
 }
 
+bool Player::isDrawnOpaque() const {
+  return cameraDistance <= 1.f || model->isOpaque();
+}
+
 void Player::onKey(char key) {
   // No clamping here: a distance of 3 set by a script goes to -2.
   if (key == 'o' || key == 'O') {

@@ -43,6 +43,9 @@ class Player {
   // Once per frame in game mode: the fixed steps of the last frame period.
   void update(Object3D *world);
   void draw();
+  // Whether draw leaves no pixel showing what is behind the figure: it is
+  // not drawn (first-person view) or its model is opaque.
+  bool isDrawnOpaque() const;
   void onKey(char key);
   void onMouse(const MouseEvent &event);
 

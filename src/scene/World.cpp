@@ -163,7 +163,10 @@ void World::draw() {
   // Faces that all cover what is behind them go before the sky, which then
   // fills only the pixels they leave (with a strict depth test, a face at
   // the sky's very depth keeps its pixel, as when drawn over the sky).
-  const bool isSkyLast = !isReferenceDrawingUsed && worldIndexator->areDrawnFacesOpaque();
+  // The player goes before both, so a see-through figure would blend with
+  // the cleared window instead of the sky: then the sky goes first.
+  const bool isSkyLast = !isReferenceDrawingUsed && player->isDrawnOpaque() &&
+                         worldIndexator->areDrawnFacesOpaque();
   if (!isSkyLast)
     drawSky();
   drawPlayer();

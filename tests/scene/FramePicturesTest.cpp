@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Animated3DModel.h"
 #include "Camera.h"
 #include "DeviceManager.h"
 #include "Font.h"
@@ -110,6 +112,10 @@ std::string makeGameFolder() {
 
 // Writes the picture to dir/name.ppm when FRAME_PICTURES_DIR names a folder,
 // for looking at what was compared.
+void writeText(const std::string &fileName, const std::string &text) {
+  writeWholeFile(fileName, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
 void keepPicture(const std::string &name, const Picture &p) {
   const char *dir = std::getenv("FRAME_PICTURES_DIR");
   if (dir == nullptr)
@@ -217,6 +223,11 @@ class FramePicturesTest : public testing::Test {
   }
 
   void TearDown() override {
+    if (ownPlayerModel) {
+      testing::internal::CaptureStdout();
+      game->world->player->model = std::move(ownPlayerModel);
+      testing::internal::GetCapturedStdout();
+    }
     isReferenceDrawingUsed = false;
     Water::isDrawnPieceByPiece = false;
     game->world->isEditorMode = false;
@@ -265,6 +276,7 @@ class FramePicturesTest : public testing::Test {
   }
 
   static Game *game;
+  static std::unique_ptr<Animated3DModel> ownPlayerModel;  // the game's, while a test swaps it
   static Float3 start;
   static bool isPastTitle;
   static std::string folder;
@@ -272,6 +284,7 @@ class FramePicturesTest : public testing::Test {
 };
 
 Game *FramePicturesTest::game = nullptr;
+std::unique_ptr<Animated3DModel> FramePicturesTest::ownPlayerModel;
 Float3 FramePicturesTest::start;
 bool FramePicturesTest::isPastTitle = false;
 std::string FramePicturesTest::folder;
@@ -336,6 +349,33 @@ TEST_F(FramePicturesTest, TranslucentCubesAgainstTheSkyAndTheSea) {
   expectSamePicture("pillar against the sky");
   place(start, -30.f, 0.f, 45.f);
   expectSamePicture("slab over the sea");
+}
+
+// A player figure with see-through texels, as a user's own picture may
+// have: the figure blends with what is behind it, the sky or the ground.
+TEST_F(FramePicturesTest, SeeThroughPlayerOverTheSkyAndTheGround) {
+  fs::create_directories("see_through_player");
+  writeTestPng("see_through_player/box.png", 250, 60, 20, 128);
+  writeText("see_through_player/box.mtl", "newmtl box\nmap_Kd box.png\n");
+  // A box 16 wide and 50 tall standing on the player's feet.
+  writeText("see_through_player/box.obj",
+            "mtllib box.mtl\nusemtl box\n"
+            "v -8 0 -8\nv 8 0 -8\nv 8 50 -8\nv -8 50 -8\n"
+            "v -8 0 8\nv 8 0 8\nv 8 50 8\nv -8 50 8\n"
+            "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+            "f 1/1 4/4 3/3 2/2\nf 5/1 6/2 7/3 8/4\nf 1/1 5/2 8/3 4/4\n"
+            "f 2/1 3/2 7/3 6/4\nf 1/1 2/2 6/3 5/4\nf 4/1 8/2 7/3 3/4\n");
+  Player &player = *game->world->player;
+  testing::internal::CaptureStdout();
+  ownPlayerModel = std::move(player.model);
+  // As many frames as the player's own model, for its walking animation.
+  player.model = std::make_unique<Animated3DModel>(
+      std::vector<std::string>(5, "see_through_player/box.obj"), 1.f);
+  std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_NE(log.find("Loading image 'see_through_player/box.png'"), std::string::npos) << log;
+  ASSERT_FALSE(player.isDrawnOpaque());
+  place(start, 5.f, 60.f, 60.f);
+  expectSamePicture("see-through player");
 }
 
 // The texts the script draws over the game, while playing and once every

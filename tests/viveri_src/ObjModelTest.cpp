@@ -275,6 +275,39 @@ TEST(ObjModelTest, ScaledBoxCollidesThroughTheCache) {
   quiet.start();
 }
 
+// Whether a model covers what is behind it: pictures with an alpha channel
+// may not, and a textured model without materials shows whatever texture
+// is bound.
+TEST(ObjModelTest, OpaqueUnlessAPictureHasAlphaOrNoMaterialNamesOne) {
+  QuietStdout quiet;
+  std::string folder = pictureFolder("opacity");
+  Bytes png = pngBytes({2, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, std::vector<int>(2 * 2 * 4, 255)});
+  writeFile(folder + "/alpha.png", std::string(png.begin(), png.end()));
+  writeFile(folder + "/plain.mtl", "newmtl a\nmap_Kd tex.png\nnewmtl b\nKd 1 0 0\n");
+  writeFile(folder + "/mixed.mtl", "newmtl a\nmap_Kd tex.png\nnewmtl b\nmap_Kd alpha.png\n");
+  const std::string textured = "vt 0 0\nvt 1 0\nvt 0 1\nf 1/1 2/2 3/3\n";
+  struct Case {
+    const char *name;
+    std::string text;
+    bool isOpaque;
+  } cases[] = {
+      {"untextured", triangleObj, true},
+      {"untextured with a see-through picture",
+       std::string("mtllib mixed.mtl\nusemtl b\n") + triangleObj, true},
+      {"pictures without alpha", std::string("mtllib plain.mtl\nusemtl a\n") + triangleObj + textured,
+       true},
+      {"one picture with alpha", std::string("mtllib mixed.mtl\nusemtl a\n") + triangleObj + textured,
+       false},
+      {"textured without materials", std::string(triangleObj) + textured, false},
+  };
+  quiet.start();
+  for (const Case &c : cases) {
+    writeFile(folder + "/" + c.name + ".obj", c.text);
+    ObjModel model(folder + "/" + c.name + ".obj", 1.0f, 0.0f);
+    EXPECT_EQ(model.isOpaque(), c.isOpaque) << c.name;
+  }
+}
+
 TEST(ObjModelTest, EmptyNameAndBadMapOptionAreFatal) {
   QuietStdout quiet;
   EXPECT_EXIT(ObjModel model("", 1.0f, 0.0f), testing::ExitedWithCode(1),
