@@ -193,8 +193,12 @@ bool isModelOpaque(const ObjModelData &model) {
     return true;
   if (model.nbMaterials == 0)
     return false;
-  for (const ModelMaterial &material : model.materials) {
-    if (material.textureSprite != nullptr &&
+  for (const auto &group : model.groups) {
+    if (group->triangleIndices.empty())
+      continue;
+    // A material without a picture keeps the texture bound before it.
+    const ModelMaterial &material = model.materials[group->materialIndex];
+    if (material.textureSprite == nullptr ||
         !isTextureOpaque(material.textureSprite->images[0]->getTexture()))
       return false;
   }

@@ -18,9 +18,10 @@ void weldVertices(ObjModelData *model, float tolerance);
 // Immediate-mode drawing with smooth normals, texture coordinates, materials.
 void glmDraw(const ObjModelData *model);
 // Whether the drawing covers what is behind it wherever it draws: true when
-// the model draws untextured (no texture coordinates) or every material's
-// picture has no alpha channel. Textured without materials it shows
-// whatever texture is bound, so it does not count as opaque. Needs the GL
+// the model draws untextured (no texture coordinates) or every material its
+// triangles use has a picture without an alpha channel. A textured model
+// without materials, or a used material without a picture, shows whatever
+// texture was bound before, so it does not count as opaque. Needs the GL
 // context (the pictures' textures are asked).
 bool isModelOpaque(const ObjModelData &model);
 // The first triangle that the segment from -> to crosses; out = the crossing

@@ -276,8 +276,9 @@ TEST(ObjModelTest, ScaledBoxCollidesThroughTheCache) {
 }
 
 // Whether a model covers what is behind it: pictures with an alpha channel
-// may not, and a textured model without materials shows whatever texture
-// is bound.
+// may not, and a textured model without materials, or with a used material
+// without a picture, shows whatever texture was bound before. Materials no
+// triangle uses do not count.
 TEST(ObjModelTest, OpaqueUnlessAPictureHasAlphaOrNoMaterialNamesOne) {
   QuietStdout quiet;
   std::string folder = pictureFolder("opacity");
@@ -296,8 +297,14 @@ TEST(ObjModelTest, OpaqueUnlessAPictureHasAlphaOrNoMaterialNamesOne) {
        std::string("mtllib mixed.mtl\nusemtl b\n") + triangleObj, true},
       {"pictures without alpha", std::string("mtllib plain.mtl\nusemtl a\n") + triangleObj + textured,
        true},
-      {"one picture with alpha", std::string("mtllib mixed.mtl\nusemtl a\n") + triangleObj + textured,
+      {"an unused picture with alpha",
+       std::string("mtllib mixed.mtl\nusemtl a\n") + triangleObj + textured, true},
+      {"a used picture with alpha",
+       std::string("mtllib mixed.mtl\ng first\nusemtl a\n") + triangleObj +
+           "g second\nusemtl b\n" + textured,
        false},
+      {"a used material without a picture",
+       std::string("mtllib plain.mtl\nusemtl b\n") + triangleObj + textured, false},
       {"textured without materials", std::string(triangleObj) + textured, false},
   };
   quiet.start();
