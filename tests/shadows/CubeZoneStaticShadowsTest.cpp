@@ -84,6 +84,19 @@ class ShadowTest : public testing::Test {
     return testing::internal::GetCapturedStdout();
   }
 
+  // Every face's triangle list, of every zone of every region in the table.
+  static std::vector<const std::vector<Float3> *> allTriangleLists() {
+    std::vector<const std::vector<Float3> *> lists;
+    Int3 size = worldIndexator->tableRegionSize;
+    for (int x = 0; x < size.x(); ++x)
+      for (int y = 0; y < size.y(); ++y)
+        for (int z = 0; z < size.z(); ++z)
+          for (const CubeZone &zone : worldIndexator->getRegion(Int3(x, y, z))->zones)
+            for (const std::vector<Float3> &list : zone.shadowTrianglesForEachFace)
+              lists.push_back(&list);
+    return lists;
+  }
+
   WorldTestFolder folder;
 };
 
@@ -380,13 +393,8 @@ TEST_F(ShadowTest, FastPathGivesTheReferenceBytesOnALandscapeOf4x4Regions) {
   computeAll(Shadows::PATH_REFERENCE);
   std::vector<unsigned char> reference = worldBytes();
   size_t nbTriangles = 0;
-  Int3 size = worldIndexator->tableRegionSize;
-  for (int x = 0; x < size.x(); ++x)
-    for (int y = 0; y < size.y(); ++y)
-      for (int z = 0; z < size.z(); ++z)
-        for (const CubeZone &zone : worldIndexator->getRegion(Int3(x, y, z))->zones)
-          for (const std::vector<Float3> &list : zone.shadowTrianglesForEachFace)
-            nbTriangles += list.size() / 3;
+  for (const std::vector<Float3> *list : allTriangleLists())
+    nbTriangles += list->size() / 3;
   EXPECT_GT(nbTriangles, 100u);
   computeAll(Shadows::PATH_FAST);
   EXPECT_EQ(worldBytes(), reference);
@@ -438,15 +446,10 @@ TEST_F(ShadowTest, StoredTriangleListsHoldNoSpareRoom) {
     addLandscape(7, options);
     computeAll(path);
     size_t nbPoints = 0, nbSpare = 0;
-    Int3 size = worldIndexator->tableRegionSize;
-    for (int x = 0; x < size.x(); ++x)
-      for (int y = 0; y < size.y(); ++y)
-        for (int z = 0; z < size.z(); ++z)
-          for (const CubeZone &zone : worldIndexator->getRegion(Int3(x, y, z))->zones)
-            for (const std::vector<Float3> &list : zone.shadowTrianglesForEachFace) {
-              nbPoints += list.size();
-              nbSpare += list.capacity() - list.size();
-            }
+    for (const std::vector<Float3> *list : allTriangleLists()) {
+      nbPoints += list->size();
+      nbSpare += list->capacity() - list->size();
+    }
     EXPECT_GT(nbPoints, 300u);
     EXPECT_EQ(nbSpare, 0u);
   }
