@@ -132,7 +132,9 @@ void RegionDrawing::prepare(WorldIndexator &table, const Float3 &cameraPosition,
   nbBuiltThisFrame = 0;
   nbVBOsBuiltThisFrame = 0;
   nbVerticesBuiltThisFrame = 0;
-  collectDoneJobs();
+  // The workers start on the regions ahead while this thread builds those
+  // drawn now (taking their queued jobs itself, or waiting for running ones).
+  meshAhead(table, cameraPosition);
   for (int32_t x = cube.x.first; x <= cube.x.last; ++x)
     for (int32_t y = cube.y.first; y <= cube.y.last; ++y)
       for (int32_t z = cube.z.first; z <= cube.z.last; ++z) {
@@ -160,7 +162,7 @@ void RegionDrawing::prepare(WorldIndexator &table, const Float3 &cameraPosition,
         }
         drawnRegions.push_back(DrawnRegion{index, isDrawn});
       }
-  prepareAhead(table, cameraPosition, cube);
+  uploadAhead();
 }
 
 RegionBuffers *RegionDrawing::drawableOf(const WorldRegion &region) {

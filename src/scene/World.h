@@ -5,6 +5,7 @@
 // player and the script.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Editor3D.h"
@@ -47,6 +48,9 @@ class World : public Object3D {
   // the in-game cube creation and the player.
   void onKey(char key, int nbObjectTypes);
   void setReverseMouseY(bool isReverse);
+
+  // Vertex buffers of regions out of view kept for a return.
+  static const size_t keptRegionBytes;
 
   // Creates the script object types (cotm) before the indexed world and
   // deletes them after it: they live as long as the regions holding their

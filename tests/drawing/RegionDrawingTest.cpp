@@ -244,6 +244,100 @@ TEST_F(RegionDrawingTest, ChangedRegionIsBuiltAgainAndGoneRegionsAreForgotten) {
   EXPECT_EQ(drawing->keptBytes(), 0u);
 }
 
+// With workers: the regions of the view cube and one ring beyond are meshed
+// ahead, the one drawn takes a worker's mesh, the others are uploaded
+// before they are drawn; once the camera has gone, their buffers stay within
+// the budget, the least recently seen dropped first.
+TEST_F(RegionDrawingTest, WorkersMeshAheadAndBuffersAreKeptWithinTheBudget) {
+  // A cube in each region from absolute -3 to 3 along x (through region 0).
+  for (int x = -3; x <= 3; ++x)
+    ASSERT_TRUE(worldIndexator->addZone(cubeAt(Float3(x * 320.f + 165, 165, 165))));
+  Int3 origin = worldIndexator->tableOrigin;
+  auto hasBuffersAt = [&](int x) { return hasBuffers(x - origin.x(), -origin.y(), -origin.z()); };
+  drawing->setMeshWorkers(1);
+  drawing->uploadMicrosecondsPerFrame = 60 * 1000000;
+  worldIndexator->viewDistance = 0.f;
+  scene3D->camera->position = Float3(160, 160, 160);
+  testing::internal::CaptureStdout();
+  // The view cube reaches one region around the camera's, the workers one
+  // more: regions -2 to 2.
+  while (drawing->meshAhead(*worldIndexator, scene3D->camera->position) > 0)
+    drawing->waitForWorkers();
+  drawing->waitForWorkers();
+  update();
+  drawRegions(false);
+  std::string console = withoutImageLog(testing::internal::GetCapturedStdout());
+  EXPECT_EQ(drawing->nbMeshedOnMainThread, 0);
+  EXPECT_EQ(drawing->nbWorkerMeshes(), 5);
+  EXPECT_EQ(drawing->nbWorkerMeshesUploaded, 5);
+  for (int x = -3; x <= 3; ++x)
+    EXPECT_EQ(hasBuffersAt(x), x >= -2 && x <= 2) << x;
+  // The region drawn counts as built in the frame; the four others were
+  // prepared.
+  EXPECT_EQ(console,
+            "Loaded one new region (6 VBO, 24 vertices)\n"
+            "Loaded one new region (6 VBO, 24 vertices)\n"
+            "Loaded one new region (6 VBO, 24 vertices)\n"
+            "Loaded one new region (6 VBO, 24 vertices)\n"
+            "Loaded 1 regions (6 VBO, 24 vertices)\n");
+
+  // Far away with room for three regions: the two seen least recently (in
+  // the walk, nothing tells them apart: two of the five) go.
+  const size_t regionBytes =
+      drawing->buffersOf(*region(-origin.x(), -origin.y(), -origin.z()))->byteSize;
+  drawing->keptBytesBudget = 3 * regionBytes;
+  scene3D->camera->position = Float3(5000, 5000, 5000);
+  testing::internal::CaptureStdout();
+  update();
+  EXPECT_EQ(withoutImageLog(testing::internal::GetCapturedStdout()), "Removed 2 regions\n");
+  EXPECT_EQ(drawing->keptBytes(), 3 * regionBytes);
+  // The kept buffers keep their textures.
+  cubeTypeManager->clearUsedFlags();
+  drawing->markCubeTypesUsed(*cubeTypeManager);
+  EXPECT_TRUE(cubeTypeManager->cubeTypes[0]->isUsed);
+
+  // Back where it was: the three kept are drawn or ready without a mesh.
+  scene3D->camera->position = Float3(160, 160, 160);
+  int64_t meshed = drawing->nbWorkerMeshes();
+  testing::internal::CaptureStdout();
+  while (drawing->meshAhead(*worldIndexator, scene3D->camera->position) > 0)
+    drawing->waitForWorkers();
+  drawing->waitForWorkers();
+  update();
+  drawRegions(false);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(drawing->nbWorkerMeshes(), meshed + 2);
+  EXPECT_EQ(drawing->nbMeshedOnMainThread, 0);
+}
+
+// A region that changes while its job is out is drawn as it is now: the
+// job's mesh, of the earlier version, is never uploaded.
+TEST_F(RegionDrawingTest, RegionChangedWhileItsJobRunsIsDrawnAsItIsNow) {
+  ASSERT_TRUE(worldIndexator->addZone(cubeAt(Float3(165, 165, 165))));
+  drawing->setMeshWorkers(1);
+  worldIndexator->viewDistance = 0.f;
+  scene3D->camera->position = Float3(160, 160, 160);
+  testing::internal::CaptureStdout();
+  drawing->meshAhead(*worldIndexator, scene3D->camera->position);
+  ASSERT_TRUE(worldIndexator->addZone(cubeAt(Float3(175, 165, 165))));
+  drawing->waitForWorkers();
+  update();
+  drawRegions(false);
+  EXPECT_EQ(withoutImageLog(testing::internal::GetCapturedStdout()),
+            "Loaded 1 regions (6 VBO, 40 vertices)\n");
+  ASSERT_TRUE(hasBuffers(1, 1, 1));
+  EXPECT_EQ(drawing->buffersOf(*region(1, 1, 1))->nbVertices, 40);
+
+  // Without new regions allowed the workers get nothing.
+  worldIndexator->loadNewRegions = false;
+  worldIndexator->dropAllGeometry();
+  drawing->waitForWorkers();
+  int64_t meshed = drawing->nbWorkerMeshes();
+  EXPECT_EQ(drawing->meshAhead(*worldIndexator, scene3D->camera->position), 0u);
+  drawing->waitForWorkers();
+  EXPECT_EQ(drawing->nbWorkerMeshes(), meshed);
+}
+
 TEST_F(RegionDrawingTest, ViewCubeOfViewDistance1500IsElevenRegionsWide) {
   // A table covering absolute regions -6 to 5 on every axis, a cube in each
   // region along the x line through the camera's region.
