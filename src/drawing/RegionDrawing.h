@@ -97,6 +97,10 @@ class RegionDrawing {
   // Bytes of every region's buffers.
   size_t keptBytes() const;
 
+  // Opaque faces' depths drawn first (see drawFaces); off draws the faces
+  // once, as before (the flight benchmark compares).
+  bool isDepthPassFirst = true;
+
   // With workers: rings of regions beyond the view cube's shell meshed
   // ahead, the bytes of buffers kept for regions out of view, the time the
   // uploads of regions not drawn yet may take a frame.
@@ -175,6 +179,13 @@ class RegionDrawing {
   uint64_t frameNumber = 0;
   // Kept between frames, so that drawing does not allocate.
   std::vector<DrawnRegion> drawnRegions;
+  // Indices into drawnRegions, nearest region first, and the distances.
+  std::vector<size_t> faceOrder;
+  std::vector<float> faceDistances;
+  void orderByDistance(const WorldIndexator &table);
+  // The ordinary groups of drawnRegions[i].
+  void drawFacesOf(const WorldIndexator &table, size_t i);
+  Float3 drawCameraPosition;
   std::vector<AheadRegion> regionsToMesh;
   std::vector<AheadRegion> regionsReady;
   // The table's origin when the regions were listed, and what was built.

@@ -73,8 +73,10 @@ struct Options {
   bool isGroundMeasured = true;
   bool isCrossingMeasured = false;
   float crossingSpeed = 20.f;  // world units a frame
-  bool isOldDrawingMeasured = true;
-  bool isNewDrawingMeasured = true;
+  // The drawings compared: "old" (the reference drawing, before the
+  // speed-ups), "walk" (today's without the faces' depths drawn first, as
+  // before), "new" (today's).
+  std::vector<std::string> drawings = {"old", "new"};
   // Regions meshed on the main thread when first drawn (as before the
   // workers), and on the workers ahead of the view (the game's way).
   bool isMainMeshingMeasured = false;
@@ -90,7 +92,8 @@ void usage() {
   std::puts(
       "flight_benchmark [--size WxH] [--view-distance D] [--frames N] [--warm-up N]\n"
       "                 [--game DIR] [--world FILE] [--path flight|ground|both|crossing|all]\n"
-      "                 [--speed U] [--drawing old|new|both] [--meshing main|workers|both]\n"
+      "                 [--speed U] [--drawing old|walk|new|both|levers] [--meshing "
+      "main|workers|both]\n"
       "                 [--block N] [--laps N] [--multisample] [--startup-only]\n"
       "                 [--make-landscape FILE] [--landscape-regions 8|32] [--make-rolling FILE]\n"
       "                 [--random-cubes N] [--heightmap-accuracy 1|2|4|8]\n"
@@ -99,7 +102,8 @@ void usage() {
       "  or both (default); crossing: straight across the world's middle at --speed\n"
       "  units a frame (default 20), there and back; all: the three.\n"
       "  --drawing old: the reference drawing (sky first); new: today's; both (default):\n"
-      "  the same frames both ways, alternating every --block frames (default 10).\n"
+      "  the same frames both ways, alternating every --block frames (default 10);\n"
+      "  walk: today's without the faces' depths drawn first; levers: walk and new.\n"
       "  --meshing main: regions meshed on the main thread when first drawn (before\n"
       "  the workers); workers (default): as the game does; both: alternating.\n"
       "  --laps N: each path N times, which way goes first alternating per block.\n"
@@ -191,9 +195,13 @@ bool parseOptions(int argc, char **argv, Options &options) {
       if (!options.isFlightMeasured && !options.isGroundMeasured && !options.isCrossingMeasured)
         return false;
     } else if (arg == "--drawing") {
-      options.isOldDrawingMeasured = value == "old" || value == "both";
-      options.isNewDrawingMeasured = value == "new" || value == "both";
-      if (!options.isOldDrawingMeasured && !options.isNewDrawingMeasured)
+      if (value == "both")
+        options.drawings = {"old", "new"};
+      else if (value == "levers")
+        options.drawings = {"walk", "new"};
+      else if (value == "old" || value == "walk" || value == "new")
+        options.drawings = {value};
+      else
         return false;
     } else if (arg == "--block") {
       options.blockFrames = std::atoi(value.c_str());
@@ -356,33 +364,32 @@ struct PathFigures {
   double regionsDrawn = 0, quadsDrawn = 0, waits = 0;
 };
 
-// One way of drawing the frames: the reference drawing or today's, regions
-// meshed on the main thread when first drawn or on the workers.
+// One way of drawing the frames: the reference drawing, today's without the
+// faces' depths drawn first, or today's; regions meshed on the main thread when
+// first drawn or on the workers.
 struct Way {
   std::string name;
-  bool isReferenceDrawing;
+  std::string drawing;
   bool isMeshedOnWorkers;
   PathFigures figures;
 };
 
 std::vector<Way> waysOf(const Options &options) {
   std::vector<Way> ways;
-  bool isDrawingCompared = options.isOldDrawingMeasured && options.isNewDrawingMeasured;
+  bool isDrawingCompared = options.drawings.size() > 1;
   bool isMeshingCompared = options.isMainMeshingMeasured && options.isWorkerMeshingMeasured;
-  for (int drawing = 0; drawing < 2; ++drawing)
+  for (const std::string &drawing : options.drawings)
     for (int meshing = 0; meshing < 2; ++meshing) {
-      bool isOld = drawing == 0, isMain = meshing == 0;
-      if (isOld ? !options.isOldDrawingMeasured : !options.isNewDrawingMeasured)
-        continue;
+      bool isMain = meshing == 0;
       if (isMain ? !options.isMainMeshingMeasured : !options.isWorkerMeshingMeasured)
         continue;
       std::string name;
       if (isDrawingCompared || !isMeshingCompared)
-        name = isOld ? "old" : "new";
+        name = drawing;
       if (isMeshingCompared)
         name +=
             std::string(name.empty() ? "" : ", ") + (isMain ? "main-thread meshing" : "workers");
-      ways.push_back(Way{name, isOld, !isMain, PathFigures()});
+      ways.push_back(Way{name, drawing, !isMain, PathFigures()});
     }
   return ways;
 }
@@ -391,13 +398,15 @@ std::vector<Way> waysOf(const Options &options) {
 using Placement = std::function<void(int k, int n)>;
 
 // The drawing before the speed-ups (cube groups and sky blended, the water
-// drawn piece by piece) or today's; the regions meshed on the main thread
+// drawn piece by piece), today's with the faces in walk order, or today's;
+// the regions meshed on the main thread
 // when first drawn with none kept out of view (before the workers), or as
 // the game does.
 void useWay(Game &game, const Way &way) {
-  isReferenceDrawingUsed = way.isReferenceDrawing;
-  WaterDrawing::isDrawnPieceByPiece = way.isReferenceDrawing;
+  isReferenceDrawingUsed = way.drawing == "old";
+  WaterDrawing::isDrawnPieceByPiece = way.drawing == "old";
   RegionDrawing &drawing = game.world->regionDrawing;
+  drawing.isDepthPassFirst = way.drawing == "new";
   int nbWorkers = way.isMeshedOnWorkers ? RegionDrawing::defaultMeshWorkers() : 0;
   if (drawing.nbMeshWorkers() != nbWorkers)
     drawing.setMeshWorkers(nbWorkers);
@@ -425,6 +434,13 @@ void timeFirstFrame(Game &game, const Options &options, const Placement &place,
   }
 }
 
+// One timed frame, apart so that an instruction count can be taken of the
+// timed frames alone (valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect='*timedFrame*').
+__attribute__((noinline)) void timedFrame(Game &game) {
+  game.frame();
+}
+
 // Frames first .. first + count - 1 of the path one way. The first frame is
 // not timed: its buffer swap still renders the frame before it, which may
 // have been drawn the other way.
@@ -441,7 +457,7 @@ void flyBlock(Game &game, const Options &options, const Placement &place, int fi
          processStart = clockMs(CLOCK_PROCESS_CPUTIME_ID);
   for (int k = first; k < first + count; ++k) {
     place(k, options.nbFrames);
-    game.frame();
+    timedFrame(game);
     // The frame's work ends where the next frame's pacing sleep would end:
     // the work between two frame starts, the swap included.
     double end = steadyMs(), threadEnd = clockMs(CLOCK_THREAD_CPUTIME_ID),
@@ -480,7 +496,7 @@ void flyPath(Game &game, const Options &options, const Placement &place, std::ve
         flyBlock(game, options, place, first, count, way.figures);
       }
     }
-  useWay(game, Way{"", false, true, PathFigures()});
+  useWay(game, Way{"", "new", true, PathFigures()});
   for (Way &way : ways) {
     double n = std::max<double>(1.0, static_cast<double>(way.figures.workMs.size()));
     way.figures.regionsDrawn /= n;
@@ -553,12 +569,15 @@ void measurePath(Game &game, const Options &options, const std::string &path,
 
 // In walk mode the player falls from where the game put it; it stands once
 // on the ground (at most 300 frames).
-Float3 landPlayer(Game &game) {
+// The ground path needs it; the flights go on from wherever the player is
+// (in a world of the user's, it may start inside a cube and never land).
+Float3 landPlayer(Game &game, bool isLandingNeeded) {
   for (int k = 0; k < 300 && !game.world->player->isOnGround; ++k)
     game.frame();
   if (!game.world->player->isOnGround) {
     std::puts("The player never landed: is the game still on its title?");
-    std::exit(1);
+    if (isLandingNeeded)
+      std::exit(1);
   }
   return game.world->player->getPosition();
 }
@@ -723,7 +742,7 @@ int main(int argc, char **argv) {
     keyboardManager->onCharacterDown(' ');
     game.frame();
     keyboardManager->onCharacterUp(' ');
-    Float3 start = landPlayer(game);
+    Float3 start = landPlayer(game, options.isGroundMeasured);
     game.world->player->setMvtType(MVT_TYPE_NONE);
     game.frame();
     WorldExtent extent = measureWorld();

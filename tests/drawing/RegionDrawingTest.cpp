@@ -338,6 +338,60 @@ TEST_F(RegionDrawingTest, RegionChangedWhileItsJobRunsIsDrawnAsItIsNow) {
   EXPECT_EQ(drawing->nbWorkerMeshes(), meshed);
 }
 
+// The faces' depths drawn first, nearest region first, leave every pixel as
+// one pass in walk order draws it: the colour pass meets the same depths and
+// the colour mask comes back. (Pixels where faces of two regions tie in
+// depth, which drawing them nearest first in one pass would change, are
+// rare; the frame picture tests of the island meet several.)
+TEST_F(RegionDrawingTest, DepthPassFirstDrawsTheSamePicture) {
+  // Each face its own colour, so that a pixel shows which face won it.
+  const unsigned char colours[6][3] = {{0, 200, 0},   {120, 60, 0},  {0, 0, 220},
+                                       {200, 200, 0}, {200, 0, 200}, {0, 200, 200}};
+  for (int face = 0; face < 6; ++face)
+    writeTestPng("cube_textures/" + faceNames[face], colours[face][0], colours[face][1],
+                 colours[face][2], 255);
+  // Columns of one cube across the borders x = 320 and z = 320 of four
+  // regions, of heights that differ between neighbours.
+  for (int i = 16; i < 48; ++i)
+    for (int k = 16; k < 48; ++k) {
+      float height = static_cast<float>(10 * (1 + (i * 7 + k * 3) % 5));
+      ASSERT_TRUE(worldIndexator->addZone(
+          CubeZone(0, Float3(i * 10.f + 5, height / 2, k * 10.f + 5), Float3(10, height, 10))));
+    }
+  worldIndexator->viewDistance = 1280.f;
+  isViewFrustumCullingEnabled = true;
+  const struct {
+    Float3 position;
+    float pitch, heading;
+  } views[] = {
+      {Float3(700, 200, 330), -15, -88}, {Float3(330, 220, 750), -15, 2},
+      {Float3(-50, 150, -40), -12, -135}, {Float3(620, 160, 610), -12, 45},
+      {Float3(330, 300, -60), -25, 178},
+  };
+  testing::internal::CaptureStdout();
+  for (const auto &view : views) {
+    scene3D->camera->setRotation(Float3(view.pitch, view.heading, 0));
+    scene3D->camera->position = view.position;
+    std::vector<unsigned char> pictures[2];
+    for (int depthFirst = 0; depthFirst < 2; ++depthFirst) {
+      drawing->isDepthPassFirst = depthFirst == 1;
+      glColor4f(1, 1, 1, 1);
+      deviceManager->clearScreen(colourBlack);
+      scene3D->apply3DView();
+      drawRegions(false);
+      pictures[depthFirst] = readBackWindow();
+    }
+    size_t nbDiffering = 0, nbLit = 0;
+    for (size_t i = 0; i < pictures[0].size(); ++i) {
+      nbDiffering += pictures[0][i] != pictures[1][i] ? 1 : 0;
+      nbLit += pictures[0][i] != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(nbDiffering, 0u) << view.position.x() << ", " << view.position.y();
+    EXPECT_GT(nbLit, pictures[0].size() / 20) << "the blocks are not in view";
+  }
+  testing::internal::GetCapturedStdout();
+}
+
 TEST_F(RegionDrawingTest, ViewCubeOfViewDistance1500IsElevenRegionsWide) {
   // A table covering absolute regions -6 to 5 on every axis, a cube in each
   // region along the x line through the camera's region.
