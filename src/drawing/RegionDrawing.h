@@ -97,9 +97,11 @@ class RegionDrawing {
   // Bytes of every region's buffers.
   size_t keptBytes() const;
 
-  // Opaque faces' depths drawn first (see drawFaces); off draws the faces
-  // once, as before (the flight benchmark compares).
-  bool isDepthPassFirst = true;
+  // Opaque faces' depths drawn first (see drawFaces). Off by default: on the
+  // software renderer the second pass cost more than the shading it saved,
+  // in small and full-screen windows alike (the flight benchmark compares,
+  // --drawing levers).
+  bool isDepthPassFirst = false;
 
   // With workers: rings of regions beyond the view cube's shell meshed
   // ahead, the bytes of buffers kept for regions out of view, the time the

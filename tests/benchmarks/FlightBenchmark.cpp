@@ -74,8 +74,8 @@ struct Options {
   bool isCrossingMeasured = false;
   float crossingSpeed = 20.f;  // world units a frame
   // The drawings compared: "old" (the reference drawing, before the
-  // speed-ups), "walk" (today's without the faces' depths drawn first, as
-  // before), "new" (today's).
+  // speed-ups), "new" (today's), "depth-first" (today's with the opaque
+  // faces' depths drawn first, nearest region first).
   std::vector<std::string> drawings = {"old", "new"};
   // Regions meshed on the main thread when first drawn (as before the
   // workers), and on the workers ahead of the view (the game's way).
@@ -92,7 +92,7 @@ void usage() {
   std::puts(
       "flight_benchmark [--size WxH] [--view-distance D] [--frames N] [--warm-up N]\n"
       "                 [--game DIR] [--world FILE] [--path flight|ground|both|crossing|all]\n"
-      "                 [--speed U] [--drawing old|walk|new|both|levers] [--meshing "
+      "                 [--speed U] [--drawing old|new|depth-first|both|levers] [--meshing "
       "main|workers|both]\n"
       "                 [--block N] [--laps N] [--multisample] [--startup-only]\n"
       "                 [--make-landscape FILE] [--landscape-regions 8|32] [--make-rolling FILE]\n"
@@ -103,7 +103,8 @@ void usage() {
       "  units a frame (default 20), there and back; all: the three.\n"
       "  --drawing old: the reference drawing (sky first); new: today's; both (default):\n"
       "  the same frames both ways, alternating every --block frames (default 10);\n"
-      "  walk: today's without the faces' depths drawn first; levers: walk and new.\n"
+      "  depth-first: today's with the faces' depths drawn first; levers: new and\n"
+      "  depth-first.\n"
       "  --meshing main: regions meshed on the main thread when first drawn (before\n"
       "  the workers); workers (default): as the game does; both: alternating.\n"
       "  --laps N: each path N times, which way goes first alternating per block.\n"
@@ -198,8 +199,8 @@ bool parseOptions(int argc, char **argv, Options &options) {
       if (value == "both")
         options.drawings = {"old", "new"};
       else if (value == "levers")
-        options.drawings = {"walk", "new"};
-      else if (value == "old" || value == "walk" || value == "new")
+        options.drawings = {"new", "depth-first"};
+      else if (value == "old" || value == "new" || value == "depth-first")
         options.drawings = {value};
       else
         return false;
@@ -285,6 +286,11 @@ WorldExtent measureWorld() {
   return extent;
 }
 
+// The game's own camera ("world.lua" sets it at start). Every path sets it,
+// so that a path run alone sees what it sees after the others.
+const float gameCameraPitch = -15.f;
+const float gameCameraDistance = 35.f;
+
 // Frame k of n: the player flies an ellipse over the middle of the world,
 // 20 units above its highest cube, and the camera looks along the flight.
 void placeOnFlight(World *world, const WorldExtent &extent, int k, int n) {
@@ -296,6 +302,8 @@ void placeOnFlight(World *world, const WorldExtent &extent, int k, int n) {
   world->player->setPosition(
       Float3(cx + rx * std::cos(angle), extent.high.y() + 20.f, cz + rz * std::sin(angle)));
   float dx = -rx * std::sin(angle), dz = rz * std::cos(angle);
+  world->player->cameraDistance = gameCameraDistance;
+  scene3D->camera->setPitch(gameCameraPitch);
   scene3D->camera->setHeading(std::atan2(-dx, -dz) / pi * 180.f);
 }
 
@@ -311,12 +319,10 @@ void placeOnCrossing(World *world, const WorldExtent &extent, float speed, int k
   float x = isGoingBack ? high - (travelled - length) : low + travelled;
   float z = (extent.low.z() + extent.high.z()) / 2;
   world->player->setPosition(Float3(x, extent.high.y() + 20.f, z));
+  world->player->cameraDistance = gameCameraDistance;
+  scene3D->camera->setPitch(gameCameraPitch);
   scene3D->camera->setHeading(isGoingBack ? 90.f : -90.f);
 }
-
-// The game's own camera ("world.lua" sets it at start).
-const float gameCameraPitch = -15.f;
-const float gameCameraDistance = 35.f;
 
 // Frame k of n: the player stands where the game put it, the game's camera
 // turned by a full circle over the n frames.
@@ -364,8 +370,8 @@ struct PathFigures {
   double regionsDrawn = 0, quadsDrawn = 0, waits = 0;
 };
 
-// One way of drawing the frames: the reference drawing, today's without the
-// faces' depths drawn first, or today's; regions meshed on the main thread when
+// One way of drawing the frames: the reference drawing, today's, or today's
+// with the faces' depths drawn first; regions meshed on the main thread when
 // first drawn or on the workers.
 struct Way {
   std::string name;
@@ -398,15 +404,14 @@ std::vector<Way> waysOf(const Options &options) {
 using Placement = std::function<void(int k, int n)>;
 
 // The drawing before the speed-ups (cube groups and sky blended, the water
-// drawn piece by piece), today's with the faces in walk order, or today's;
-// the regions meshed on the main thread
-// when first drawn with none kept out of view (before the workers), or as
-// the game does.
+// drawn piece by piece), today's, or today's with the faces' depths drawn
+// first; the regions meshed on the main thread when first drawn with none
+// kept out of view (before the workers), or as the game does.
 void useWay(Game &game, const Way &way) {
   isReferenceDrawingUsed = way.drawing == "old";
   WaterDrawing::isDrawnPieceByPiece = way.drawing == "old";
   RegionDrawing &drawing = game.world->regionDrawing;
-  drawing.isDepthPassFirst = way.drawing == "new";
+  drawing.isDepthPassFirst = way.drawing == "depth-first";
   int nbWorkers = way.isMeshedOnWorkers ? RegionDrawing::defaultMeshWorkers() : 0;
   if (drawing.nbMeshWorkers() != nbWorkers)
     drawing.setMeshWorkers(nbWorkers);
