@@ -31,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,8 @@ struct Options {
   float crossingSpeed = 20.f;  // world units a frame
   // The drawings compared: "old" (the reference drawing, before the
   // speed-ups), "new" (today's), "depth-first" (today's with the opaque
-  // faces' depths drawn first, nearest region first).
+  // faces' depths drawn first, nearest region first), "nearest" (today's
+  // with every texture sampled at its nearest texel).
   std::vector<std::string> drawings = {"old", "new"};
   // Regions meshed on the main thread when first drawn (as before the
   // workers), and on the workers ahead of the view (the game's way).
@@ -92,7 +94,7 @@ void usage() {
   std::puts(
       "flight_benchmark [--size WxH] [--view-distance D] [--frames N] [--warm-up N]\n"
       "                 [--game DIR] [--world FILE] [--path flight|ground|both|crossing|all]\n"
-      "                 [--speed U] [--drawing old|new|depth-first|both|levers] [--meshing "
+      "                 [--speed U] [--drawing old|new|depth-first|nearest|both|levers|filtering] [--meshing "
       "main|workers|both]\n"
       "                 [--block N] [--laps N] [--multisample] [--startup-only]\n"
       "                 [--make-landscape FILE] [--landscape-regions 8|32] [--make-rolling FILE]\n"
@@ -104,7 +106,8 @@ void usage() {
       "  --drawing old: the reference drawing (sky first); new: today's; both (default):\n"
       "  the same frames both ways, alternating every --block frames (default 10);\n"
       "  depth-first: today's with the faces' depths drawn first; levers: new and\n"
-      "  depth-first.\n"
+      "  depth-first; nearest: today's with every texture sampled at its nearest\n"
+      "  texel (no filtering); filtering: new and nearest.\n"
       "  --meshing main: regions meshed on the main thread when first drawn (before\n"
       "  the workers); workers (default): as the game does; both: alternating.\n"
       "  --laps N: each path N times, which way goes first alternating per block.\n"
@@ -200,7 +203,9 @@ bool parseOptions(int argc, char **argv, Options &options) {
         options.drawings = {"old", "new"};
       else if (value == "levers")
         options.drawings = {"new", "depth-first"};
-      else if (value == "old" || value == "new" || value == "depth-first")
+      else if (value == "filtering")
+        options.drawings = {"new", "nearest"};
+      else if (value == "old" || value == "new" || value == "depth-first" || value == "nearest")
         options.drawings = {value};
       else
         return false;
@@ -403,15 +408,54 @@ std::vector<Way> waysOf(const Options &options) {
 // Where frame k of n puts the player and the camera.
 using Placement = std::function<void(int k, int n)>;
 
+// Every texture sampled at its nearest texel, or as it was made. Textures
+// are made as regions come into view, so each switch looks at every name;
+// the filters they were made with are kept from the switch to nearest texels
+// to the switch back (a texture made in between has its own).
+void useNearestTexels(bool isNearest) {
+  static std::map<GLuint, std::pair<GLint, GLint>> madeFilters;  // min, mag
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  for (GLuint name = 1; name < 65536; ++name) {
+    auto made = madeFilters.find(name);
+    if (!glIsTexture(name) || (!isNearest && made == madeFilters.end()))
+      continue;
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint minFilter = 0, magFilter = 0;
+    if (isNearest) {
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+      madeFilters[name] = std::make_pair(minFilter, magFilter);
+      // The same mipmap level chosen, its nearest texel read.
+      bool hasMipmaps = minFilter != GL_LINEAR && minFilter != GL_NEAREST;
+      minFilter = hasMipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
+      magFilter = GL_NEAREST;
+    } else {
+      minFilter = made->second.first;
+      magFilter = made->second.second;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+  }
+  if (!isNearest)
+    madeFilters.clear();
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
 // The drawing before the speed-ups (cube groups and sky blended, the water
-// drawn piece by piece), today's, or today's with the faces' depths drawn
-// first; the regions meshed on the main thread when first drawn with none
+// drawn piece by piece), today's, today's with the faces' depths drawn
+// first, or today's with nearest texels; the regions meshed on the main thread when first drawn with none
 // kept out of view (before the workers), or as the game does.
 void useWay(Game &game, const Way &way) {
   isReferenceDrawingUsed = way.drawing == "old";
   WaterDrawing::isDrawnPieceByPiece = way.drawing == "old";
   RegionDrawing &drawing = game.world->regionDrawing;
   drawing.isDepthPassFirst = way.drawing == "depth-first";
+  static bool isNearestUsed = false;
+  if (isNearestUsed || way.drawing == "nearest") {
+    isNearestUsed = way.drawing == "nearest";
+    useNearestTexels(isNearestUsed);
+  }
   int nbWorkers = way.isMeshedOnWorkers ? RegionDrawing::defaultMeshWorkers() : 0;
   if (drawing.nbMeshWorkers() != nbWorkers)
     drawing.setMeshWorkers(nbWorkers);
