@@ -47,6 +47,7 @@
 #include "Scene3D.h"
 #include "ScriptBudget.h"
 #include "WaterDrawing.h"
+#include "WindowScreenshot.h"
 #include "World.h"
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
@@ -70,6 +71,7 @@ struct Options {
   int randomCubes = -1;
   int heightmapAccuracy = -1;
   std::string rollingFile;  // not empty: write the rolling landscape there and stop
+  std::string picturesFolder;  // not empty: each path's first frame each way saved there
   bool isFlightMeasured = true;
   bool isGroundMeasured = true;
   bool isCrossingMeasured = false;
@@ -93,16 +95,17 @@ struct Options {
 void usage() {
   std::puts(
       "flight_benchmark [--size WxH] [--view-distance D] [--frames N] [--warm-up N]\n"
-      "                 [--game DIR] [--world FILE] [--path flight|ground|both|crossing|all]\n"
+      "                 [--game DIR] [--world FILE] [--path flight|ground|both|crossing|flights|all]\n"
       "                 [--speed U] [--drawing old|new|depth-first|nearest|both|levers|filtering] [--meshing "
       "main|workers|both]\n"
       "                 [--block N] [--laps N] [--multisample] [--startup-only]\n"
       "                 [--make-landscape FILE] [--landscape-regions 8|32] [--make-rolling FILE]\n"
       "                 [--random-cubes N] [--heightmap-accuracy 1|2|4|8]\n"
-      "                 [--script-time-limit on|off]\n"
+      "                 [--script-time-limit on|off] [--pictures DIR]\n"
       "  --path: the flight over the world, the camera turning where the game starts,\n"
       "  or both (default); crossing: straight across the world's middle at --speed\n"
-      "  units a frame (default 20), there and back; all: the three.\n"
+      "  units a frame (default 20), there and back; flights: flight and crossing\n"
+      "  (for a world where the player may not land); all: the three.\n"
       "  --drawing old: the reference drawing (sky first); new: today's; both (default):\n"
       "  the same frames both ways, alternating every --block frames (default 10);\n"
       "  depth-first: today's with the faces' depths drawn first; levers: new and\n"
@@ -120,6 +123,8 @@ void usage() {
       "  --landscape-regions 32: the 32 x 32-region landscape instead.\n"
       "  --random-cubes N, --heightmap-accuracy N: the editor's options for it\n"
       "  (0 to 1000 random cubes at most per region; 1, 2, 4 or 8 cubes per sample).\n"
+      "  --pictures DIR: each path's first frame drawn each way saved as\n"
+      "  DIR/PATH-WAY.png, to see what a way changes.\n"
       "  --script-time-limit off: the script runs without its time limit (no clock\n"
       "  reads, engine functions called directly), to measure what the limit costs.");
 }
@@ -158,6 +163,8 @@ bool parseOptions(int argc, char **argv, Options &options) {
       options.gameDir = value;
     } else if (arg == "--world") {
       options.worldFile = fs::absolute(value).string();
+    } else if (arg == "--pictures") {
+      options.picturesFolder = fs::absolute(value).string();
     } else if (arg == "--make-rolling") {
       options.rollingFile = fs::absolute(value).string();
     } else if (arg == "--speed") {
@@ -193,9 +200,10 @@ bool parseOptions(int argc, char **argv, Options &options) {
         return false;
       options.isScriptTimed = value == "on";
     } else if (arg == "--path") {
-      options.isFlightMeasured = value == "flight" || value == "both" || value == "all";
+      options.isFlightMeasured =
+          value == "flight" || value == "both" || value == "flights" || value == "all";
       options.isGroundMeasured = value == "ground" || value == "both" || value == "all";
-      options.isCrossingMeasured = value == "crossing" || value == "all";
+      options.isCrossingMeasured = value == "crossing" || value == "flights" || value == "all";
       if (!options.isFlightMeasured && !options.isGroundMeasured && !options.isCrossingMeasured)
         return false;
     } else if (arg == "--drawing") {
@@ -598,9 +606,41 @@ void printRatios(const std::string &path, const Way &first, const Way &second) {
       ratio(a.processCpuMs, b.processCpuMs, 50));
 }
 
+// The first frame of the path drawn each way, saved as PATH-WAY.png in
+// the pictures folder (read from the front buffer once shown).
+void savePictures(Game &game, const Options &options, const std::string &path,
+                  const Placement &place, const std::vector<Way> &ways) {
+  for (const Way &way : ways) {
+    useWay(game, way);
+    place(0, options.nbFrames);
+    game.frame();
+    game.frame();
+    glFinish();
+    int width = windowSize.x(), height = windowSize.y();
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+    std::vector<unsigned char> rows(pixels.size());
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadBuffer(GL_BACK);
+    size_t rowBytes = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y)
+      std::memcpy(&rows[static_cast<size_t>(y) * rowBytes],
+                  &pixels[static_cast<size_t>(height - 1 - y) * rowBytes], rowBytes);
+    std::string name = way.name;
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == ','; }, '-');
+    std::string file = options.picturesFolder + "/" + path + "-" + name + ".png";
+    bool isWritten = WindowScreenshot::writePng(file, width, height, rows.data());
+    std::printf("%s %s\n", isWritten ? "Picture saved:" : "Picture not written:", file.c_str());
+  }
+  useWay(game, Way{"", "new", true, PathFigures()});
+}
+
 void measurePath(Game &game, const Options &options, const std::string &path,
                  const Placement &place) {
   std::vector<Way> ways = waysOf(options);
+  if (!options.picturesFolder.empty())
+    savePictures(game, options, path, place, ways);
   std::string loadBefore = loadAverage();
   flyPath(game, options, place, ways);
   std::printf(
