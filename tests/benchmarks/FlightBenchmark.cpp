@@ -607,31 +607,25 @@ void printRatios(const std::string &path, const Way &first, const Way &second) {
 }
 
 // The first frame of the path drawn each way, saved as PATH-WAY.png in
-// the pictures folder (read from the front buffer once shown).
+// the pictures folder: the game's own screenshot of the frame, taken before
+// it is shown, moved there from the working folder.
 void savePictures(Game &game, const Options &options, const std::string &path,
                   const Placement &place, const std::vector<Way> &ways) {
   for (const Way &way : ways) {
     useWay(game, way);
     place(0, options.nbFrames);
     game.frame();
+    WindowScreenshot::request();
     game.frame();
-    glFinish();
-    int width = windowSize.x(), height = windowSize.y();
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
-    std::vector<unsigned char> rows(pixels.size());
-    glReadBuffer(GL_FRONT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glReadBuffer(GL_BACK);
-    size_t rowBytes = static_cast<size_t>(width) * 3;
-    for (int y = 0; y < height; ++y)
-      std::memcpy(&rows[static_cast<size_t>(y) * rowBytes],
-                  &pixels[static_cast<size_t>(height - 1 - y) * rowBytes], rowBytes);
     std::string name = way.name;
     std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == ','; }, '-');
-    std::string file = options.picturesFolder + "/" + path + "-" + name + ".png";
-    bool isWritten = WindowScreenshot::writePng(file, width, height, rows.data());
-    std::printf("%s %s\n", isWritten ? "Picture saved:" : "Picture not written:", file.c_str());
+    fs::path picture = fs::path(options.picturesFolder) / (path + "-" + name + ".png");
+    bool isSaved = false;
+    std::error_code error;
+    for (const fs::directory_entry &entry : fs::directory_iterator(WindowScreenshot::folder, error))
+      isSaved = fs::copy_file(entry.path(), picture, fs::copy_options::overwrite_existing, error);
+    fs::remove_all(WindowScreenshot::folder, error);
+    std::printf("%s %s\n", isSaved ? "Picture saved:" : "Picture not saved:", picture.c_str());
   }
   useWay(game, Way{"", "new", true, PathFigures()});
 }
