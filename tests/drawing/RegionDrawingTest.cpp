@@ -257,15 +257,19 @@ TEST_F(RegionDrawingTest, WorkersMeshAheadAndBuffersAreKeptWithinTheBudget) {
   drawing->setMeshWorkers(1);
   drawing->uploadMicrosecondsPerFrame = 60 * 1000000;
   worldIndexator->viewDistance = 0.f;
+  // Every region within reach meshed by the workers, then a frame drawn.
+  auto meshAheadAndDraw = [&]() {
+    while (drawing->meshAhead(*worldIndexator, scene3D->camera->position) > 0)
+      drawing->waitForWorkers();
+    drawing->waitForWorkers();
+    update();
+    drawRegions(false);
+  };
   scene3D->camera->position = Float3(160, 160, 160);
   testing::internal::CaptureStdout();
   // The view cube reaches one region around the camera's, the workers one
   // more: regions -2 to 2.
-  while (drawing->meshAhead(*worldIndexator, scene3D->camera->position) > 0)
-    drawing->waitForWorkers();
-  drawing->waitForWorkers();
-  update();
-  drawRegions(false);
+  meshAheadAndDraw();
   std::string console = withoutImageLog(testing::internal::GetCapturedStdout());
   EXPECT_EQ(drawing->nbMeshedOnMainThread, 0);
   EXPECT_EQ(drawing->nbWorkerMeshes(), 5);
@@ -300,11 +304,7 @@ TEST_F(RegionDrawingTest, WorkersMeshAheadAndBuffersAreKeptWithinTheBudget) {
   scene3D->camera->position = Float3(160, 160, 160);
   int64_t meshed = drawing->nbWorkerMeshes();
   testing::internal::CaptureStdout();
-  while (drawing->meshAhead(*worldIndexator, scene3D->camera->position) > 0)
-    drawing->waitForWorkers();
-  drawing->waitForWorkers();
-  update();
-  drawRegions(false);
+  meshAheadAndDraw();
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(drawing->nbWorkerMeshes(), meshed + 2);
   EXPECT_EQ(drawing->nbMeshedOnMainThread, 0);
