@@ -1,5 +1,6 @@
 // Script library: sprites, drawn where the script says or full screen.
 #include <string>
+#include <vector>
 
 #include "DeviceManager.h"
 #include "FatalReport.h"
@@ -16,7 +17,8 @@ extern "C" {
 
 namespace {
 
-// The Parts' null check first, then ours: a handle the script holds.
+// The null check first (its condition is the one a script's author reads
+// about), then that the script holds the handle.
 Sprite *spriteArg(lua_State *lua) {
   void *spritep = lua_touserdata(lua, 1);
   ASSERT(spritep != 0);
@@ -33,6 +35,15 @@ void drawCentred(Sprite *sprite) {
 }
 
 }  // namespace
+
+int releaseScriptSprites() {
+  std::vector<void *> held = handlesOf(HANDLE_SPRITE);
+  for (void *handle : held) {
+    removeHandle(handle, HANDLE_SPRITE);
+    spriteManager->removeSprite(static_cast<Sprite *>(handle));
+  }
+  return static_cast<int>(held.size());
+}
 
 namespace LuaFuncs {
 

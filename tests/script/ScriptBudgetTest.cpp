@@ -45,7 +45,7 @@ int callInner(lua_State *lua) {
 
 const ScriptFunction testFunctions[] = {
     {"sleepMs", sleepMs}, {"clockMs", clockMs}, {"callInner", callInner}};
-const ScriptLibrary testLibrary = {testFunctions, 3, [] {}};
+const ScriptLibrary testLibrary = {testFunctions, 3, [] {}, [] { return 0; }, nullptr, 0};
 
 // Busy in the interpreter only: n rounds of an empty loop.
 const char *const spinFunction = "function spin(n) for i = 1, n do end end\n";
