@@ -11,7 +11,9 @@
 #include "CustomObject.h"
 #include "CustomObjectTypeManager.h"
 #include "FatalReport.h"
+#include "GameConf.h"
 #include "GlobalVarTable.h"
+#include "SafeLibraries.h"
 #include "ScriptLibrary.h"
 #include "ScriptArgs.h"
 #include "ScriptBudget.h"
@@ -156,6 +158,29 @@ void placeOfErrorText(const std::string &text, std::string &file, int &line) {
   line = number;
 }
 
+// The game's settings; a malformed file is the script's failure, and its
+// script then runs bare, or not at all in creator mode.
+GameConf readGameConf() {
+  GameConf conf;
+  std::string error;
+  if (!GameConf::read(gameConfFileName, conf, error)) {
+    ScriptFailure failure;
+    failure.doing = "in file";
+    failure.callback = gameConfFileName;
+    failure.text = error;
+    placeOfErrorText(error, failure.scriptFile, failure.scriptLine);
+    reportScriptFailure(failure);
+    return GameConf();
+  }
+  if (conf.isLibrariesLineGiven) {
+    std::string list;
+    for (const std::string &library : conf.libraries)
+      list += (list.empty() ? "" : ", ") + library;
+    printf("Script libraries from %s: %s\n", gameConfFileName, list.c_str());
+  }
+  return conf;
+}
+
 // "a, b, c", the first few only when there are many.
 std::string listOf(const std::vector<std::string> &names) {
   const size_t shown = 12;
@@ -230,6 +255,7 @@ ScriptHost *ScriptHost::loadScript(const ScriptLibrary &library, SoundManager *s
   scriptContext.quitRequested = false;
   forgetScriptFailure();
   setFatalReportPrelude(explainFailedLibraryCheck);
+  GameConf conf = readGameConf();
   printf("Loading script '%s' ... ", scriptFileName);
   fflush(stdout);
   // Owned here until the main chunk has run: a script error that leaves
@@ -240,10 +266,11 @@ ScriptHost *ScriptHost::loadScript(const ScriptLibrary &library, SoundManager *s
   ASSERT(host->lua != NULL);
   lua_atpanic(host->lua, onPanic);
   host->library = &library;
+  openSafeLibraries(host->lua, conf.libraries);
   host->registerLibrary();
   // The main chunk may already call the library, object types included.
   scriptContext.currentState = host->lua;
-  if (host->runMainChunk())
+  if (!hasScriptFailed() && host->runMainChunk())
     host->checkCallbacks();
   printf(hasScriptFailed() ? "failed.\n" : "done.\n");
   fflush(stdout);
