@@ -21,8 +21,8 @@ extern "C" {
 #include <lualib.h>
 }
 
-const char *const safeBaseFunctions[] = {"tostring", "tonumber", "pairs",  "ipairs",
-                                         "next",     "select",   "type",   "unpack",
+const char *const safeBaseFunctions[] = {"tostring", "tonumber", "pairs",   "ipairs",
+                                         "next",     "select",   "type",    "unpack",
                                          "error",    "pcall",    "rawequal"};
 const int nbSafeBaseFunctions = sizeof safeBaseFunctions / sizeof safeBaseFunctions[0];
 

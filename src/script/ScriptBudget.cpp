@@ -130,7 +130,8 @@ void ScriptBudget::checkTimeLimit(lua_State *lua) {
 void ScriptBudget::raiseTimeLimitError(lua_State *lua, const char *file, int line) {
   char limit[32];
   snprintf(limit, sizeof limit, "%g", budgetLimits.callbackMicroseconds / 1e6);
-  lua_pushfstring(lua, "%s:%d: script time limit: %s ran script code for more than %s s without returning",
-                  file, line, outerCallback, limit);
+  lua_pushfstring(
+      lua, "%s:%d: script time limit: %s ran script code for more than %s s without returning",
+      file, line, outerCallback, limit);
   lua_error(lua);
 }

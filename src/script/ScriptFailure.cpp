@@ -35,8 +35,8 @@ std::string levelText(lua_State *lua, lua_Debug &level) {
   else if (*level.what == 'C')
     text += "a function of the engine";
   else
-    text += std::string("function <") + level.short_src + ":" +
-            std::to_string(level.linedefined) + ">";
+    text +=
+        std::string("function <") + level.short_src + ":" + std::to_string(level.linedefined) + ">";
   return text;
 }
 

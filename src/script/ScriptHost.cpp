@@ -70,7 +70,9 @@ int callEngineFunction(lua_State *lua) {
 class CallbackScope {
  public:
   CallbackScope(lua_State *lua, const char *doing, const char *name)
-      : budget(ScriptBudget::of(lua)), outerCall(runningLibraryCall), outerCallback(runningCallback) {
+      : budget(ScriptBudget::of(lua)),
+        outerCall(runningLibraryCall),
+        outerCallback(runningCallback) {
     runningCallback = {doing, name};
     if (budget != nullptr)
       budget->enterCallback(name);
@@ -354,8 +356,10 @@ void ScriptHost::unloadScript() {
   // creator mode, where scripts are reloaded again and again.
   library->releaseScriptResources();
   if (isScriptFailureKept) {
+    // A script that failed did not get to unload them; one that ran to its
+    // end forgot to.
     int nbSprites = library->releaseScriptSprites();
-    if (nbSprites > 0)
+    if (nbSprites > 0 && !hasScriptFailed())
       printf("The script left %d sprite%s loaded (no unload2DSprite): released with it\n",
              nbSprites, nbSprites == 1 ? "" : "s");
     fflush(stdout);

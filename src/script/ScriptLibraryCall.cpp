@@ -37,8 +37,7 @@ std::string argumentCountText(const char *condition, int argc) {
     const char *expected = rest + 4;
     if (*expected < '0' || *expected > '9')
       return "";
-    return countOfArguments(argc) + ", " + (isAtLeast ? "at least " : "") + expected +
-           " expected";
+    return countOfArguments(argc) + ", " + (isAtLeast ? "at least " : "") + expected + " expected";
   }
   return "";
 }
@@ -78,7 +77,7 @@ std::string libraryCheckLine(const ScriptLibraryCall &call, const char *conditio
   std::string file = "?";
   int line = 0;
   std::string place = scriptLineOf(call.lua, 1, file, line) ? file + ":" + std::to_string(line)
-                                                              : "(no script line)";
+                                                            : "(no script line)";
   return place + ": " + call.function + ": " + checkText(call, condition, message);
 }
 

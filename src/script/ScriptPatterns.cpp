@@ -88,17 +88,38 @@ const char *classEnd(MatchState *ms, const char *p) {
 int matchClass(int c, int cl) {
   int result;
   switch (tolower(cl)) {
-    case 'a': result = isalpha(c); break;
-    case 'c': result = iscntrl(c); break;
-    case 'd': result = isdigit(c); break;
-    case 'l': result = islower(c); break;
-    case 'p': result = ispunct(c); break;
-    case 's': result = isspace(c); break;
-    case 'u': result = isupper(c); break;
-    case 'w': result = isalnum(c); break;
-    case 'x': result = isxdigit(c); break;
-    case 'z': result = (c == 0); break;
-    default: return cl == c;
+    case 'a':
+      result = isalpha(c);
+      break;
+    case 'c':
+      result = iscntrl(c);
+      break;
+    case 'd':
+      result = isdigit(c);
+      break;
+    case 'l':
+      result = islower(c);
+      break;
+    case 'p':
+      result = ispunct(c);
+      break;
+    case 's':
+      result = isspace(c);
+      break;
+    case 'u':
+      result = isupper(c);
+      break;
+    case 'w':
+      result = isalnum(c);
+      break;
+    case 'x':
+      result = isxdigit(c);
+      break;
+    case 'z':
+      result = (c == 0);
+      break;
+    default:
+      return cl == c;
   }
   return islower(cl) ? result : !result;
 }
@@ -128,10 +149,14 @@ int matchBracketClass(int c, const char *p, const char *classLast) {
 
 int singleMatch(int c, const char *p, const char *ep) {
   switch (*p) {
-    case '.': return 1;
-    case escapeChar: return matchClass(c, uchar(*(p + 1)));
-    case '[': return matchBracketClass(c, p, ep - 1);
-    default: return uchar(*p) == c;
+    case '.':
+      return 1;
+    case escapeChar:
+      return matchClass(c, uchar(*(p + 1)));
+    case '[':
+      return matchBracketClass(c, p, ep - 1);
+    default:
+      return uchar(*p) == c;
   }
 }
 
@@ -261,8 +286,7 @@ const char *matchEscape(MatchState *ms, const char *s, const char *&p, bool &isE
         luaL_error(ms->lua, "missing '[' after '%%f' in pattern");
       const char *ep = classEnd(ms, p);
       char previous = (s == ms->sourceStart) ? '\0' : *(s - 1);
-      if (matchBracketClass(uchar(previous), p, ep - 1) ||
-          !matchBracketClass(uchar(*s), p, ep - 1))
+      if (matchBracketClass(uchar(previous), p, ep - 1) || !matchBracketClass(uchar(*s), p, ep - 1))
         return nullptr;
       p = ep;
       return s;

@@ -225,6 +225,8 @@ TEST(ScriptSaveAtEndTest, SaveAskedForAtScriptShutdownIsWritten) {
          "function lua_load_1() end function lua_manage_1() end\n"
          "function lua_draw_1() end function lua_unload_1() end\n";
   game.start();
+  // Keys typed while the world loads are dropped: the frames must have begun.
+  ASSERT_TRUE(game.waitForOutput(initializedLine)) << game.standardError();
   unsigned long window = game.waitForWindow();
   ASSERT_NE(window, 0u) << game.standardError();
   game.key(window, "Escape");

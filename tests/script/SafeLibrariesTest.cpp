@@ -115,9 +115,10 @@ TEST_F(SafeLibrariesTest, NothingThatReachesFilesProgramsCodeOrTheInterpreter) {
             "lua print: nil\nlua print: function\nlua print: function\nlua print: abab\n"
             "lua print: 007!\nlua print: 0\n");
   for (const char *name :
-       {"io", "os", "debug", "package", "load", "loadstring", "loadfile", "dofile", "require",
-        "module", "collectgarbage", "gcinfo", "getfenv", "setfenv", "getmetatable",
-        "setmetatable", "rawget", "rawset", "xpcall", "coroutine", "newproxy", "_G", "_VERSION"}) {
+       {"io",       "os",        "debug",        "package",      "load",           "loadstring",
+        "loadfile", "dofile",    "require",      "module",       "collectgarbage", "gcinfo",
+        "getfenv",  "setfenv",   "getmetatable", "setmetatable", "rawget",         "rawset",
+        "xpcall",   "coroutine", "newproxy",     "_G",           "_VERSION"}) {
     SCOPED_TRACE(name);
     lua_getfield(host->lua, LUA_GLOBALSINDEX, name);
     EXPECT_TRUE(lua_isnil(host->lua, -1));
@@ -181,10 +182,10 @@ TEST_F(SafeLibrariesTest, TheLimitsStillEndEveryCallback) {
        "while true do pcall(function() while true do end end) end",
        "script time limit: lua_loop ran script code for more than 0.3 s"},
       {"pcall does not catch the memory bound",
-       "local t = {} while true do pcall(function() t[#t + 1] = string.rep('x', 99999) .. #t end) end",
+       "local t = {} while true do pcall(function() t[#t + 1] = string.rep('x', 99999) .. #t end) "
+       "end",
        "not enough memory (the script's memory is bounded at 8 MB)"},
-      {"a pattern that backtracks for ever",
-       "string.find(string.rep('a', 5000), '.-.-.-.-.-.-b')",
+      {"a pattern that backtracks for ever", "string.find(string.rep('a', 5000), '.-.-.-.-.-.-b')",
        "world.lua:1: script time limit: lua_loop ran script code for more than 0.3 s"},
       {"a plain search that compares for ever",
        "string.find(string.rep('a', 2000000), string.rep('a', 20000) .. 'b', 1, true)",

@@ -108,7 +108,8 @@ TEST_F(ScriptFailureTest, ErrorsOfTheInterpreterKeepTheirPlace) {
       {"error in the main chunk", "local x = nil\nx.y = 1\n", nullptr, "world.lua",
        "world.lua:2: attempt to index local 'x' (a nil value)", 2, "world.lua:2: in main chunk"},
       {"error at run time",
-       std::string(emptyCallbacks) + "function lua_manage_0()\n local n = nil\n return n + 1\nend\n",
+       std::string(emptyCallbacks) +
+           "function lua_manage_0()\n local n = nil\n return n + 1\nend\n",
        "lua_manage_0", "lua_manage_0",
        "world.lua:8: attempt to perform arithmetic on local 'n' (a nil value)", 8,
        "world.lua:8: in function <world.lua:6>"},
@@ -118,8 +119,8 @@ TEST_F(ScriptFailureTest, ErrorsOfTheInterpreterKeepTheirPlace) {
        "returning",
        7, "world.lua:7: in function <world.lua:6>"},
       {"a callback removed by the script",
-       std::string(emptyCallbacks) + "function lua_onInitGame() lua_loop = nil end\n",
-       "lua_loop", "lua_loop", "attempt to call a nil value", 0, nullptr},
+       std::string(emptyCallbacks) + "function lua_onInitGame() lua_loop = nil end\n", "lua_loop",
+       "lua_loop", "attempt to call a nil value", 0, nullptr},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,12 +162,12 @@ const ScriptLibrary nestingLibrary = {nestingFunctions, 3, [] {}, [] { return 0;
 
 TEST_F(ScriptFailureTest, AFailureInACallbackOfACallbackStopsTheOuterOneToo) {
   load(std::string(emptyCallbacks) +
-      "function inner() setColor(1) end\n"
-      "function lua_loop()\n"
-      "  callInner()\n"
-      "  echo('after the inner failure')\n"
-      "end\n",
-      nestingLibrary);
+           "function inner() setColor(1) end\n"
+           "function lua_loop()\n"
+           "  callInner()\n"
+           "  echo('after the inner failure')\n"
+           "end\n",
+       nestingLibrary);
   std::string printed = call("lua_loop");
   EXPECT_EQ(printed.find("echo"), std::string::npos) << printed;
   ASSERT_TRUE(hasScriptFailed());
@@ -200,8 +201,7 @@ TEST_F(ScriptFailureTest, MissingCallbacksAreListedAtLoad) {
   EXPECT_EQ(keptScriptFailure().text,
             "missing callbacks (global functions the engine calls): lua_onUninitGame, "
             "lua_unload_1, lua_draw_2");
-  EXPECT_NE(printed.find("Loading script 'world.lua' ... failed.\n"), std::string::npos)
-      << printed;
+  EXPECT_NE(printed.find("Loading script 'world.lua' ... failed.\n"), std::string::npos) << printed;
   // A complete script loads as before.
   delete host;
   host = nullptr;
@@ -211,13 +211,13 @@ TEST_F(ScriptFailureTest, MissingCallbacksAreListedAtLoad) {
 }
 
 TEST_F(ScriptFailureTest, AnObjectCountThatIsNoNumberIsKept) {
-  load("function lua_getNbObjects() return 'two' end\n"
-       "function lua_onInitGame() end function lua_onUninitGame() end\n"
-       "function lua_loop() end\n");
+  load(
+      "function lua_getNbObjects() return 'two' end\n"
+      "function lua_onInitGame() end function lua_onUninitGame() end\n"
+      "function lua_loop() end\n");
   ASSERT_TRUE(hasScriptFailed());
   EXPECT_EQ(keptScriptFailure().callback, "lua_getNbObjects");
-  EXPECT_EQ(keptScriptFailure().text,
-            "it returned string, not the number of script object types");
+  EXPECT_EQ(keptScriptFailure().text, "it returned string, not the number of script object types");
 }
 
 TEST_F(ScriptFailureTest, AMalformedSettingsFileIsKeptWithItsLine) {
@@ -236,8 +236,7 @@ TEST(ScriptFailureDeathTest, AMalformedSettingsFileEndsTheGameOutsideCreatorMode
   ScriptTestFolder folder;
   folder.writeFile("game.conf", "libraries = base\nlibraries = math\n");
   folder.writeScript("");
-  EXPECT_EXIT(ScriptHost::loadScript(scriptLibrary, nullptr, nullptr),
-              testing::ExitedWithCode(1),
+  EXPECT_EXIT(ScriptHost::loadScript(scriptLibrary, nullptr, nullptr), testing::ExitedWithCode(1),
               literal("Message: lua ('in file game.conf'): game.conf:2: 'libraries' given again "
                       "(first on line 1)\n"));
 }
