@@ -77,7 +77,7 @@ std::string buildFatalReport(const char *date, const char *file, const char *con
 void reportFatal(const char *date, const char *file, const char *condition, int line,
                  const char *time, const char *message) {
   if (fatalReportPrelude != nullptr)
-    fatalReportPrelude(condition, message);
+    fatalReportPrelude(file, condition, message);
   std::string report = buildFatalReport(date, file, condition, line, time, message);
   if (fatalReportHandler != nullptr)
     fatalReportHandler(report);

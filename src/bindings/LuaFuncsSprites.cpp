@@ -52,8 +52,8 @@ int load2DSprite(lua_State *lua) {
   ASSERT(argc == 1);
   size_t length = 0;
   const char *name = lua_tolstring(lua, 1, &length);
+  ScriptPath::checkAssetPath(name, length);
   std::string fileName = name != NULL ? std::string(name, length) : "";
-  ScriptPath::checkAssetPath(fileName);
   Sprite *sprite = spriteManager->createSprite(fileName, 1);
   addHandle(sprite, HANDLE_SPRITE);
   lua_pushlightuserdata(lua, sprite);

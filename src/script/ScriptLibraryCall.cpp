@@ -81,22 +81,32 @@ std::string libraryCheckLine(const ScriptLibraryCall &call, const char *conditio
   return place + ": " + call.function + ": " + checkText(call, condition, message);
 }
 
-void explainFailedLibraryCheck(const char *condition, const char *message) {
+bool isLibraryCheckFile(const char *file) {
+  static const char *const libraryFiles[] = {"src/bindings/", "src/script/ScriptArgs.cpp",
+                                             "src/script/ScriptPath.cpp"};
+  for (const char *libraryFile : libraryFiles)
+    if (file != nullptr && strstr(file, libraryFile) != nullptr)
+      return true;
+  return false;
+}
+
+void explainFailedLibraryCheck(const char *file, const char *condition, const char *message) {
   // A check failing in here goes on to the plain report.
   static bool isExplaining = false;
   if (isExplaining || runningLibraryCall.lua == nullptr)
     return;
   isExplaining = true;
   ScriptLibraryCall call = runningLibraryCall;
+  bool isKept = isScriptFailureKept && isLibraryCheckFile(file);
   {
     std::string line = libraryCheckLine(call, condition, message);
     fprintf(stderr, "%s\n", line.c_str());
     fflush(stderr);
-    if (isScriptFailureKept)
+    if (isKept)
       keepLibraryFailure(call, line);
   }
   isExplaining = false;
-  if (!isScriptFailureKept)
+  if (!isKept)
     return;
   // Back to the engine's call into the script: nothing of ours is alive on
   // the way (the kept failure outlives it).

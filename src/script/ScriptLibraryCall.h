@@ -28,10 +28,15 @@ struct ScriptCallback {
 extern ScriptCallback runningCallback;
 
 // The prelude of the fatal report (setFatalReportPrelude) while a library
-// function runs: writes the check's one line to the error stream; in creator
-// mode keeps it as the script's failure and raises it as an error of the
-// script, which stops the script there.
-void explainFailedLibraryCheck(const char *condition, const char *message);
+// function runs: writes the check's one line to the error stream. In
+// creator mode a check of the library itself (its bindings, the handle and
+// path rules) is kept as the script's failure and raised as an error of the
+// script, which stops the script there; a failure deep in the engine's own
+// work (a picture that does not decode) still ends the program, since its
+// objects could not be left half done.
+void explainFailedLibraryCheck(const char *file, const char *condition, const char *message);
+// Whether a check at that source file is one of the script library's own.
+bool isLibraryCheckFile(const char *file);
 
 // The check's line: the script's file and line of the call, the function,
 // and the check in words ("3 arguments, 4 expected", or the library's text

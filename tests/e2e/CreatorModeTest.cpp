@@ -47,6 +47,26 @@ bool isNear(const std::vector<int> &pixel, int r, int g, int b) {
          std::abs(pixel[2] - b) < 24;
 }
 
+// The panel's title bar is red, over whatever the window showed.
+bool isPanelShownIn(GameProcess &game, unsigned long window) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::vector<int> bar = game.screenshot(window).at(600, 20);
+    if (bar.size() == 3 && bar[0] > 140 && bar[1] < 80 && bar[2] < 80)
+      return true;
+    pause(100);
+  }
+  return false;
+}
+
+// The menu ends the game with status 0, no report and no leak.
+void quitThroughTheMenuOf(GameProcess &game, unsigned long window) {
+  game.key(window, "Escape");
+  pause(300);
+  game.key(window, "q");
+  EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
+  EXPECT_EQ(game.standardError().find("ERROR : "), std::string::npos) << game.standardError();
+}
+
 class CreatorModeTest : public testing::Test {
  protected:
   std::string scriptPath() const { return game.workingFolder() + "/world.lua"; }
@@ -95,24 +115,8 @@ class CreatorModeTest : public testing::Test {
     return false;
   }
 
-  bool isPanelShown() {
-    // The panel's title bar is red, over whatever the window showed.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::vector<int> bar = game.screenshot(window).at(600, 20);
-      if (bar.size() == 3 && bar[0] > 140 && bar[1] < 80 && bar[2] < 80)
-        return true;
-      pause(100);
-    }
-    return false;
-  }
-
-  void quitThroughTheMenu() {
-    game.key(window, "Escape");
-    pause(300);
-    game.key(window, "q");
-    EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
-    EXPECT_EQ(game.standardError().find("ERROR : "), std::string::npos) << game.standardError();
-  }
+  bool isPanelShown() { return isPanelShownIn(game, window); }
+  void quitThroughTheMenu() { quitThroughTheMenuOf(game, window); }
 
   GameProcess game;
   unsigned long window = 0;
@@ -186,6 +190,55 @@ TEST_F(CreatorModeTest, MissingCallbacksAreListedAtOnce) {
       << game.standardError();
   EXPECT_TRUE(isPanelShown());
   quitThroughTheMenu();
+}
+
+struct StoppingCase {
+  const char *what;
+  const char *conf;  // null: no file
+  std::string script;
+  const char *line;
+};
+
+// Every kind of failure stops the script under the panel; the game goes on
+// until the menu ends it, cleanly (leaks are checked at the end).
+TEST(CreatorModeFailuresTest, EveryKindStopsTheScriptAndTheGameEndsCleanly) {
+  const StoppingCase cases[] = {
+      {"a picture that is not there", nullptr,
+       emptyCallbacks +
+           "function lua_onInitGame()\n  load2DSprite('sprites/not_there_at_all.png')\nend\n" +
+           "function lua_loop() end\n",
+       "world.lua:8: load2DSprite: no file 'sprites/not_there_at_all.png' in the game folder\n"},
+      {"a path out of the game folder", nullptr,
+       emptyCallbacks + "function lua_loop() loadSound('../outside.wav') end\n",
+       "world.lua:7: loadSound: Refused asset path '../outside.wav': a '..' component\n"},
+      {"a handle that is not one", nullptr,
+       emptyCallbacks + "function lua_loop() draw2DSprite(nil, 0, 0) end\n",
+       "world.lua:7: draw2DSprite: argument 1 is not a sprite (nil, a number or a string)\n"},
+      {"a check inside a draw callback inside draw3DWorld", nullptr,
+       emptyCallbacks + "function lua_draw_0() setColor(1) end\n" +
+           "function lua_loop() draw3DWorld() draw2DWorld() end\n",
+       "world.lua:7: setColor: 1 argument, 4 expected\n"},
+      {"a file that does not compile", nullptr, emptyCallbacks + "function lua_loop(\n",
+       "Script failed: lua ('in file world.lua'): world.lua:8: <name> or '...' expected near "
+       "'<eof>'\n"},
+      {"a malformed game.conf", "# settings\nlibraries = base, os\n",
+       emptyCallbacks + "function lua_loop() end\n",
+       "Script failed: lua ('in file game.conf'): game.conf:2: unknown library 'os' (the "
+       "libraries are base, string, math, table)\n"},
+  };
+  for (const StoppingCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    GameProcess game;
+    std::ofstream(game.workingFolder() + "/world.lua", std::ios::trunc) << c.script;
+    if (c.conf != nullptr)
+      std::ofstream(game.workingFolder() + "/game.conf") << c.conf;
+    game.start({"--dev"});
+    ASSERT_TRUE(game.waitForError(c.line)) << game.standardError();
+    unsigned long window = game.waitForWindow();
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(isPanelShownIn(game, window));
+    quitThroughTheMenuOf(game, window);
+  }
 }
 
 // Outside creator mode: the libraries of "game.conf", or none without it.

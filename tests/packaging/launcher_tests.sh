@@ -120,7 +120,7 @@ while read -r _ path; do
   cmp -s "$defaults/$path" "$game/$path" || fail "--new: '$path' not copied"
 done <"$checksums"
 grep -qxF "# libraries = base, string, math, table" "$game/game.conf" ||
-  fail "--new: no game.conf naming the libraries"
+  fail "--new: no game.conf naming the libraries, as a comment"
 [ ! -e "$game/.cubeworld-defaults" ] || fail "--new: a record of the player's folder was made"
 run --new "$game"
 [ "$status" = 1 ] || fail "--new over a game: status $status"

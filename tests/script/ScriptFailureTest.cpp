@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FatalReport.h"
 #include "LuaFuncs.h"
 #include "ScriptBudget.h"
 #include "ScriptHost.h"
@@ -156,9 +157,15 @@ int echo(lua_State *lua) {
   printf("echo %s\n", lua_tostring(lua, 1));
   return 0;
 }
-const ScriptFunction nestingFunctions[] = {
-    {"callInner", callInner}, {"echo", echo}, {"setColor", LuaFuncs::setColor}};
-const ScriptLibrary nestingLibrary = {nestingFunctions, 3, [] {}, [] { return 0; }, nullptr, 0};
+// A failure deep in the engine's work, not a check of the library.
+int engineFails(lua_State *) {
+  FATAL("the engine's own work failed");
+}
+const ScriptFunction nestingFunctions[] = {{"callInner", callInner},
+                                           {"echo", echo},
+                                           {"setColor", LuaFuncs::setColor},
+                                           {"engineFails", engineFails}};
+const ScriptLibrary nestingLibrary = {nestingFunctions, 4, [] {}, [] { return 0; }, nullptr, 0};
 
 TEST_F(ScriptFailureTest, AFailureInACallbackOfACallbackStopsTheOuterOneToo) {
   load(std::string(emptyCallbacks) +
@@ -173,6 +180,19 @@ TEST_F(ScriptFailureTest, AFailureInACallbackOfACallbackStopsTheOuterOneToo) {
   ASSERT_TRUE(hasScriptFailed());
   EXPECT_EQ(keptScriptFailure().callback, "inner");
   EXPECT_EQ(keptScriptFailure().text, "world.lua:6: setColor: 1 argument, 4 expected");
+}
+
+// Its objects may be half made: the program ends as always, the line first.
+TEST_F(ScriptFailureTest, AFailureDeepInTheEngineStillEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        load(std::string(emptyCallbacks) + "function lua_loop()\n  engineFails()\nend\n",
+             nestingLibrary);
+        host->callScriptFunction("lua_loop");
+      },
+      testing::ExitedWithCode(1),
+      literal("world.lua:7: engineFails: the engine's own work failed\nERROR : ") + ".*" +
+          literal("Message: the engine's own work failed\n"));
 }
 
 TEST_F(ScriptFailureTest, TheScriptCannotCatchItsFailure) {

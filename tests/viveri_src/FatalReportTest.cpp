@@ -102,15 +102,16 @@ TEST(FatalReportDeathTest, FailedAllocationEndsInTheReport) {
 TEST(FatalReportDeathTest, PreludeWritesBeforeTheReport) {
   EXPECT_EXIT(
       {
-        setFatalReportPrelude([](const char *condition, const char *message) {
-          fprintf(stderr, "prelude: %s / %s\n", condition != nullptr ? condition : "none",
-                  message != nullptr ? message : "none");
+        setFatalReportPrelude([](const char *file, const char *condition, const char *message) {
+          fprintf(stderr, "prelude: %s / %s / %s\n", file,
+                  condition != nullptr ? condition : "none", message != nullptr ? message : "none");
         });
         int count = 3;
         ASSERT_MESSAGE(count == 4, "three");
       },
       testing::ExitedWithCode(1),
-      "^prelude: count == 4 / three\nERROR : The program aborted unexpectedly\\..*\n"
+      "^prelude: tests/viveri_src/FatalReportTest.cpp / count == 4 / three\nERROR : The program "
+      "aborted unexpectedly\\..*\n"
       "Program version: \\(unknown\\)\nCondition: count == 4\nMessage: three\n");
 }
 
