@@ -9,7 +9,6 @@
 #include "Font.h"
 #include "KeyboardManager.h"
 #include "Menus.h"
-#include "Player.h"
 #include "SaveGame.h"
 #include "Scene2D.h"
 #include "ScriptContext.h"
@@ -164,7 +163,7 @@ void Game::runScriptFrame() {
 }
 
 bool Game::isEditorDialogOpen() const {
-  return world->editor.dialog.isOpen();
+  return world->isEditorDialogOpen();
 }
 
 void Game::handleTypedKeys() {
@@ -199,11 +198,7 @@ void Game::handleMouseEvents() {
     if (hasScriptFailed())
       continue;
     int nbObjectTypes = scriptHost->getNbObjectTypes();
-    if (world->isEditorMode) {
-      world->editor.onMouse(event, nbObjectTypes);
-    } else if (!world->editor.onBuildMouse(event)) {
-      world->player->onMouse(event);
-    }
+    world->onMouse(event, nbObjectTypes);
   }
 }
 

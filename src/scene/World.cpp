@@ -1,6 +1,7 @@
 // The world object's start (loading screen, player, skybox), its per-frame
-// update, the 3D and 2D passes the game script asks for, key dispatch between
-// the editor and the player, and the collision answers.
+// update, the 3D and 2D passes the game script asks for, key and mouse
+// dispatch between the editor, the in-game building and the player, and the
+// collision answers.
 #include "World.h"
 
 #include "CustomObjectTypeManager.h"
@@ -187,7 +188,7 @@ void World::draw() {
   if (isEditorMode)
     editor.draw3D();
   else
-    editor.drawBuild();
+    building.drawBuild();
 
   indexedWorld.drawWater(0.f, 2.f * viewDistance);
   glDisable(GL_FOG);
@@ -245,19 +246,47 @@ void World::update(lua_State *luaState) {
   cubeTypeManager->freeIdleTextures();
   cotm->unloadIdleTypes();
 
-  if (!isEditorMode && !isHidden && !editor.isBuilding())
+  if (!isEditorMode && !isHidden && !building.isBuilding())
     player->update(this);
 }
 
 void World::onKey(char key, int nbObjectTypes) {
-  if ((key == 'a' || key == 'A') && !editor.dialog.isOpen())
+  if ((key == 'a' || key == 'A') && !isEditorDialogOpen())
     isEditorMode = !isEditorMode;
   if (isEditorMode) {
     editor.onKey(key, nbObjectTypes);
     return;
   }
-  if (!editor.onBuildKey(key))
+  // The building's corner steps as the editor's cursor would.
+  Int3 step = editor.moveVector(static_cast<unsigned char>(key));
+  if (!building.onBuildKey(key, step))
     player->onKey(key);
+}
+
+void World::onMouse(const MouseEvent &event, int nbObjectTypes) {
+  if (isEditorMode) {
+    editor.onMouse(event, nbObjectTypes);
+    return;
+  }
+  if (!building.onBuildMouse(event))
+    player->onMouse(event);
+}
+
+bool World::isEditorDialogOpen() const {
+  return editor.dialog.isOpen();
+}
+
+void World::startBuild(const Float3 &position) {
+  if (!isEditorMode)
+    building.startBuild(position);
+}
+
+bool World::manageBuild(Int3 &anchor, Int3 &moving) {
+  return !isEditorMode && building.manageBuild(anchor, moving);
+}
+
+bool World::buildBox(const Int3 &cornerA, const Int3 &cornerB, int cubeType) {
+  return editor.addBoxAcrossRegions(cornerA, cornerB, cubeType);
 }
 
 void World::setReverseMouseY(bool isReverse) {
