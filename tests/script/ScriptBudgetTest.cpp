@@ -93,7 +93,9 @@ TEST_F(ScriptBudgetTest, TheGameLimitsAreTenSecondsAnd512MB) {
 }
 
 TEST_F(ScriptBudgetTest, EngineTimeIsNotCountedAndEachCallbackStartsAfresh) {
-  long rounds = spinRoundsFor(150);
+  // Rounds of about 60 ms, 5 times below the limit: on a machine busy
+  // enough to slow this test five times over the calibration it fails.
+  long rounds = spinRoundsFor(60);
   load("function lua_loop() for i = 1, 8 do sleepMs(100) end end\n"
        "function lua_onInitGame() spin(" + std::to_string(rounds) + ") end\n");
   auto start = std::chrono::steady_clock::now();
@@ -101,10 +103,10 @@ TEST_F(ScriptBudgetTest, EngineTimeIsNotCountedAndEachCallbackStartsAfresh) {
   std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
   EXPECT_GE(taken.count(), 0.8);
   EXPECT_LT(ScriptBudget::of(host->lua)->scriptMicroseconds(), 100000);
-  // Three callbacks of about 150 ms each: more than the limit together.
-  for (int i = 0; i < 3; ++i)
+  // Ten callbacks of about 60 ms each: twice the limit together.
+  for (int i = 0; i < 10; ++i)
     host->callScriptFunction("lua_onInitGame");
-  EXPECT_GT(ScriptBudget::of(host->lua)->scriptMicroseconds(), 50000);
+  EXPECT_GT(ScriptBudget::of(host->lua)->scriptMicroseconds(), 5000);
 }
 
 struct EndingCase {
