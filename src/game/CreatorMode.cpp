@@ -39,8 +39,6 @@ void CreatorMode::reloadWhenDue(Game &game) {
   game.reloadScript();
   if (hasScriptFailed())
     return;
-  panel.forgetFrame();
-  isFrameFrozen = false;
   printf("Script reloaded\n");
   fflush(stdout);
   notice = "Script reloaded";
@@ -48,13 +46,12 @@ void CreatorMode::reloadWhenDue(Game &game) {
 }
 
 void CreatorMode::drawOverlays(Font &font) {
-  if (hasScriptFailed()) {
-    // The frame on screen is the last one the script completed.
-    if (!isFrameFrozen)
-      panel.freezeFrame();
-    isFrameFrozen = true;
+  // The script's frame, before anything is drawn over it; once it failed,
+  // the last one kept stays under the panel.
+  if (hasScriptFailed())
     panel.drawFailure(font, keptScriptFailure());
-  }
+  else
+    panel.keepFrame();
   if (isConsoleShown)
     panel.drawConsole(font, consoleLog->lines());
   if (!notice.empty() && platformMicroseconds() / 1000 < noticeEndMs)

@@ -48,8 +48,6 @@ class CreatorMode {
   ScriptFileWatch watch;
   CreatorPanel panel;
   bool isReloadRequested = false;
-  // Whether the panel's frame was kept for the failure shown.
-  bool isFrameFrozen = false;
   std::string notice;
   int64_t noticeEndMs = 0;
 };

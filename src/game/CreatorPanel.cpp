@@ -1,5 +1,6 @@
-// Creator mode's panel, console overlay and notice. The frozen frame is read
-// from the front buffer (what the window shows) and drawn back as pixels.
+// Creator mode's panel, console overlay and notice. The kept frame is copied
+// from the back buffer once the script has drawn it, and drawn back as a
+// textured quad.
 #include "CreatorPanel.h"
 
 #include <GL/glew.h>
@@ -7,6 +8,7 @@
 #include "DeviceManager.h"
 #include "Font.h"
 #include "Image.h"
+#include "PlatformTime.h"
 #include "Scene2D.h"
 #include "ScriptFailure.h"
 
@@ -18,6 +20,13 @@ const char *const CreatorPanel::reloadKeyName = "F5";
 const char *const CreatorPanel::consoleKeyName = "F6";
 
 namespace {
+
+int powerOfTwoAtLeast(int size) {
+  int power = 1;
+  while (power < size)
+    power *= 2;
+  return power;
+}
 
 const int margin = 16;
 const int padding = 12;
@@ -71,30 +80,44 @@ std::string whileText(const ScriptFailure &failure) {
 
 }  // namespace
 
-void CreatorPanel::freezeFrame() {
-  frozenWidth = windowSize.x();
-  frozenHeight = windowSize.y();
-  frozenPixels.assign(static_cast<size_t>(frozenWidth) * frozenHeight * 4, 0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_FRONT);
-  glReadPixels(0, 0, frozenWidth, frozenHeight, GL_RGBA, GL_UNSIGNED_BYTE, frozenPixels.data());
-  glReadBuffer(GL_BACK);
-}
-
-void CreatorPanel::forgetFrame() {
-  frozenPixels.clear();
-  frozenWidth = frozenHeight = 0;
-}
-
-void CreatorPanel::drawFrozenFrame() {
-  deviceManager->clearScreen(Colour{24, 24, 32, 255});
-  if (frozenPixels.empty() || !GLEW_VERSION_1_4)
+void CreatorPanel::keepFrame() {
+  int64_t now = platformMicroseconds() / 1000;
+  if (keptTexture != 0 && now - keptAtMs < keptFrameMilliseconds)
     return;
+  keptAtMs = now;
+  glPushAttrib(GL_TEXTURE_BIT | GL_PIXEL_MODE_BIT);
+  int width = windowSize.x();
+  int height = windowSize.y();
+  if (keptTexture == 0)
+    glGenTextures(1, &keptTexture);
+  glBindTexture(GL_TEXTURE_2D, keptTexture);
+  // A texture of powers of two sides, made anew when the window outgrows it.
+  if (width > textureWidth || height > textureHeight) {
+    textureWidth = powerOfTwoAtLeast(width);
+    textureHeight = powerOfTwoAtLeast(height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, textureWidth, textureHeight, 0, GL_RGB,
+                 GL_UNSIGNED_BYTE, nullptr);
+  }
+  glReadBuffer(GL_BACK);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+  keptWidth = width;
+  keptHeight = height;
+  glPopAttrib();
+}
+
+void CreatorPanel::drawKeptFrame() {
+  deviceManager->clearScreen(Colour{24, 24, 32, 255});
+  if (keptTexture == 0)
+    return;
+  // The texture's first row is the window's bottom one.
+  float s = static_cast<float>(keptWidth) / static_cast<float>(textureWidth);
+  float t = static_cast<float>(keptHeight) / static_cast<float>(textureHeight);
   glDisable(GL_BLEND);
-  glDisable(GL_TEXTURE_2D);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glWindowPos2i(0, 0);
-  glDrawPixels(frozenWidth, frozenHeight, GL_RGBA, GL_UNSIGNED_BYTE, frozenPixels.data());
+  glColor4ub(255, 255, 255, 255);
+  scene2D->drawTexturedQuad(keptTexture, 0.f, 0.f, 0.f, t, s, 0.f, static_cast<float>(keptWidth),
+                            static_cast<float>(keptHeight));
   glEnable(GL_BLEND);
 }
 
@@ -150,7 +173,7 @@ std::vector<std::string> CreatorPanel::wrapped(Font &font, const std::string &te
 
 void CreatorPanel::drawFailure(Font &font, const ScriptFailure &failure) {
   beginOverlay();
-  drawFrozenFrame();
+  drawKeptFrame();
   int width = windowSize.x() - 2 * margin;
   std::vector<std::string> lines;
   for (const std::string &line : failureLines(failure))
@@ -161,7 +184,7 @@ void CreatorPanel::drawFailure(Font &font, const ScriptFailure &failure) {
   if (static_cast<int>(lines.size()) > maxLines && maxLines > 4)
     lines.erase(lines.begin() + (maxLines - 4), lines.end() - 3);
   int height = static_cast<int>(lines.size()) * lineHeight(font) + 2 * padding;
-  fillBox(margin, margin, width, height, 70, 10, 10, 220);
+  fillBox(margin, margin, width, height, 60, 8, 8, 238);
   fillBox(margin, margin, width, lineHeight(font) + padding, 170, 30, 30, 240);
   glColor4ub(255, 255, 255, 255);
   int y = margin + padding / 2;

@@ -1,9 +1,10 @@
 // What creator mode draws over the frame, in the 2D scene with the game's
-// font: the panel of a failed script over the last frame it drew (kept,
-// darkened), the console overlay with the console's last lines, and a short
+// font: the panel of a failed script over the last frame it drew (kept as a
+// texture), the console overlay with the console's last lines, and a short
 // notice ("Script reloaded"). The fixed-function state is restored after.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@ struct ScriptFailure;
 
 class CreatorPanel {
  public:
-  // Keeps the frame on screen (the last complete one) to show it under the
-  // panel while the script stays stopped.
-  void freezeFrame();
-  void forgetFrame();
+  // Keeps a copy of the frame the script has just drawn, to show it under
+  // the panel when the script stops: at most every keptFrameMilliseconds,
+  // so that the copy costs creator mode next to nothing. The copy is a
+  // texture of the GL context, freed with it.
+  void keepFrame();
+  static const int keptFrameMilliseconds = 200;
 
   // The failure panel: that the game's script failed, what and where, the
   // library function and the call stack, how to go on, and the program's
@@ -35,9 +38,12 @@ class CreatorPanel {
   static const char *const consoleKeyName;
 
  private:
-  void drawFrozenFrame();
+  void drawKeptFrame();
 
-  std::vector<unsigned char> frozenPixels;
-  int frozenWidth = 0;
-  int frozenHeight = 0;
+  unsigned int keptTexture = 0;
+  int textureWidth = 0;
+  int textureHeight = 0;
+  int keptWidth = 0;
+  int keptHeight = 0;
+  int64_t keptAtMs = 0;
 };

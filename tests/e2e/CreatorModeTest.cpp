@@ -146,6 +146,8 @@ TEST_F(CreatorModeTest, ABrokenScriptStopsUnderThePanelAndReloadsWhenSaved) {
   EXPECT_EQ(countOf(game.standardOutput(), "Script reloaded\n"), 2);
   EXPECT_TRUE(waitForCount("world.lua:9: attempt to index local 't' (a nil value)", 1));
   EXPECT_TRUE(isPanelShown());
+  // Under the panel, the last frame the script drew stays.
+  EXPECT_TRUE(waitForPixel(400, 570, 0, 200, 0, seen)) << seen[0] << " " << seen[1];
 
   // Fixed in place, then reloaded by hand with F5.
   saveInPlace(clearingScript(200, 200, 0));
