@@ -17,6 +17,7 @@
 #include "ScriptHost.h"
 #include "ScriptPatterns.h"
 #include "script/ScriptTestFolder.h"
+#include "script/ScriptTestHost.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -28,29 +29,13 @@ namespace {
 
 const char *const allLibraries = "libraries = base, string, math, table\n";
 
-class SafeLibrariesTest : public testing::Test {
+class SafeLibrariesTest : public testing::Test, public ScriptTestHost {
  protected:
-  SafeLibrariesTest() {
-    scriptLimits.callbackMicroseconds = 300000;
-    scriptLimits.memoryBytes = size_t(8) << 20;
-  }
-  ~SafeLibrariesTest() override {
-    delete host;
-    scriptLimits = ScriptLimits();
-  }
+  SafeLibrariesTest() : ScriptTestHost(testLimits) {}
 
   std::string load(const std::string &conf, const std::string &source) {
     folder.writeFile("game.conf", conf);
-    folder.writeScript(source);
-    testing::internal::CaptureStdout();
-    host = ScriptHost::loadScript(scriptLibrary, nullptr, nullptr);
-    return testing::internal::GetCapturedStdout();
-  }
-
-  std::string call(const char *name) {
-    testing::internal::CaptureStdout();
-    host->callScriptFunction(name);
-    return testing::internal::GetCapturedStdout();
+    return ScriptTestHost::load(source);
   }
 
   std::set<std::string> globalNames() {
@@ -62,9 +47,6 @@ class SafeLibrariesTest : public testing::Test {
     }
     return names;
   }
-
-  ScriptTestFolder folder;
-  ScriptHost *host = nullptr;
 };
 
 std::set<std::string> libraryNames() {

@@ -15,6 +15,7 @@
 #include "ScriptBudget.h"
 #include "ScriptHost.h"
 #include "script/ScriptTestFolder.h"
+#include "script/ScriptTestHost.h"
 
 extern "C" {
 #include <lua.h>
@@ -30,38 +31,22 @@ const char *const emptyCallbacks =
     "function lua_load_0() end function lua_manage_0() end\n"
     "function lua_draw_0() end function lua_unload_0() end\n";
 
-class ScriptFailureTest : public testing::Test {
+class ScriptFailureTest : public testing::Test, public ScriptTestHost {
  protected:
-  ScriptFailureTest() {
+  ScriptFailureTest() : ScriptTestHost(testLimits) {
     isScriptFailureKept = true;
-    scriptLimits.callbackMicroseconds = 300000;
-    scriptLimits.memoryBytes = size_t(8) << 20;
-  }
-  ~ScriptFailureTest() override {
-    delete host;
-    scriptLimits = ScriptLimits();
+    isErrorStreamCaught = true;
   }
 
-  // Loads the script; what it printed on both streams.
+  // What the load or the call wrote on both streams.
   std::string load(const std::string &source, const ScriptLibrary &library = scriptLibrary) {
-    folder.writeScript(source);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    host = ScriptHost::loadScript(library, nullptr, nullptr);
-    std::string error = testing::internal::GetCapturedStderr();
-    return testing::internal::GetCapturedStdout() + error;
+    std::string output = ScriptTestHost::load(source, library);
+    return output + errors;
   }
-
   std::string call(const char *name) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    host->callScriptFunction(name);
-    std::string error = testing::internal::GetCapturedStderr();
-    return testing::internal::GetCapturedStdout() + error;
+    std::string output = ScriptTestHost::call(name);
+    return output + errors;
   }
-
-  ScriptTestFolder folder;
-  ScriptHost *host = nullptr;
 };
 
 TEST_F(ScriptFailureTest, ACheckInsideALibraryFunctionIsKeptWithItsLineAndStack) {

@@ -14,6 +14,7 @@
 #include "ScriptContext.h"
 #include "ScriptHost.h"
 #include "script/ScriptTestFolder.h"
+#include "script/ScriptTestHost.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -22,28 +23,7 @@ extern "C" {
 
 namespace {
 
-class ScriptHostTest : public testing::Test {
- protected:
-  ~ScriptHostTest() override { delete host; }
-
-  // Loads the script and returns what the load printed.
-  std::string load(const std::string &source) {
-    folder.writeScript(source);
-    testing::internal::CaptureStdout();
-    host = ScriptHost::loadScript(scriptLibrary, nullptr, nullptr);
-    return testing::internal::GetCapturedStdout();
-  }
-
-  // Runs a function of the script and returns what it printed.
-  std::string call(const char *name) {
-    testing::internal::CaptureStdout();
-    host->callScriptFunction(name);
-    return testing::internal::GetCapturedStdout();
-  }
-
-  ScriptTestFolder folder;
-  ScriptHost *host = nullptr;
-};
+class ScriptHostTest : public testing::Test, public ScriptTestHost {};
 
 TEST_F(ScriptHostTest, LoadPrintsItsLineAndRunsTheMainChunk) {
   EXPECT_EQ(load("print(\"main\")\n"), "Loading script 'world.lua' ... lua print: main\ndone.\n");
