@@ -122,6 +122,16 @@ int keepErrorPlace(lua_State *lua) {
   return 1;
 }
 
+// The registry's key of keepErrorPlace, made once per state in creator mode
+// so that a call needs no new memory of the state (which may be full).
+char errorHandlerKey;
+
+void registerErrorHandler(lua_State *lua) {
+  lua_pushlightuserdata(lua, &errorHandlerKey);
+  lua_pushcfunction(lua, keepErrorPlace);
+  lua_rawset(lua, LUA_REGISTRYINDEX);
+}
+
 // The protected call of the function below nbArguments arguments on the
 // stack; in creator mode with the handler that keeps the error's place.
 int protectedCall(lua_State *lua, int nbArguments, int nbResults) {
@@ -129,7 +139,8 @@ int protectedCall(lua_State *lua, int nbArguments, int nbResults) {
     return lua_pcall(lua, nbArguments, nbResults, 0);
   forgetErrorPlace();
   int function = lua_gettop(lua) - nbArguments;
-  lua_pushcfunction(lua, keepErrorPlace);
+  lua_pushlightuserdata(lua, &errorHandlerKey);
+  lua_rawget(lua, LUA_REGISTRYINDEX);
   lua_insert(lua, function);
   int result = lua_pcall(lua, nbArguments, nbResults, function);
   lua_remove(lua, function);
@@ -268,6 +279,8 @@ ScriptHost *ScriptHost::loadScript(const ScriptLibrary &library, SoundManager *s
   ASSERT(host->lua != NULL);
   lua_atpanic(host->lua, onPanic);
   host->library = &library;
+  if (isScriptFailureKept)
+    registerErrorHandler(host->lua);
   openSafeLibraries(host->lua, conf.libraries);
   host->registerLibrary();
   // The main chunk may already call the library, object types included.
