@@ -70,7 +70,7 @@ struct Options {
   // editor's own (50 random cubes at most, 2 cubes per sample, height x2).
   int randomCubes = -1;
   int heightmapAccuracy = -1;
-  std::string rollingFile;  // not empty: write the rolling landscape there and stop
+  std::string rollingFile;     // not empty: write the rolling landscape there and stop
   std::string picturesFolder;  // not empty: each path's first frame each way saved there
   bool isFlightMeasured = true;
   bool isGroundMeasured = true;
@@ -90,18 +90,20 @@ struct Options {
   bool isStartupOnly = false;
   bool isScriptTimed = true;       // --script-time-limit off: the script's clock unread
   bool isMultisampleKept = false;  // the window multisampled on a software renderer too
+  bool isCreatorMode = false;      // --dev: the game in creator mode (file watch, overlays)
 };
 
 void usage() {
   std::puts(
       "flight_benchmark [--size WxH] [--view-distance D] [--frames N] [--warm-up N]\n"
-      "                 [--game DIR] [--world FILE] [--path flight|ground|both|crossing|flights|all]\n"
-      "                 [--speed U] [--drawing old|new|depth-first|nearest|both|levers|filtering] [--meshing "
-      "main|workers|both]\n"
+      "                 [--game DIR] [--world FILE] [--path "
+      "flight|ground|both|crossing|flights|all]\n"
+      "                 [--speed U] [--drawing old|new|depth-first|nearest|both|levers|filtering]\n"
+      "                 [--meshing main|workers|both]\n"
       "                 [--block N] [--laps N] [--multisample] [--startup-only]\n"
       "                 [--make-landscape FILE] [--landscape-regions 8|32] [--make-rolling FILE]\n"
       "                 [--random-cubes N] [--heightmap-accuracy 1|2|4|8]\n"
-      "                 [--script-time-limit on|off] [--pictures DIR]\n"
+      "                 [--script-time-limit on|off] [--pictures DIR] [--dev]\n"
       "  --path: the flight over the world, the camera turning where the game starts,\n"
       "  or both (default); crossing: straight across the world's middle at --speed\n"
       "  units a frame (default 20), there and back; flights: flight and crossing\n"
@@ -126,7 +128,8 @@ void usage() {
       "  --pictures DIR: each path's first frame drawn each way saved as\n"
       "  DIR/PATH-WAY.png, to see what a way changes.\n"
       "  --script-time-limit off: the script runs without its time limit (no clock\n"
-      "  reads, engine functions called directly), to measure what the limit costs.");
+      "  reads, engine functions called directly), to measure what the limit costs.\n"
+      "  --dev: the game in creator mode, to measure what its watch and overlays cost.");
 }
 
 bool parseOptions(int argc, char **argv, Options &options) {
@@ -140,6 +143,10 @@ bool parseOptions(int argc, char **argv, Options &options) {
     }
     if (arg == "--multisample") {
       options.isMultisampleKept = true;
+      continue;
+    }
+    if (arg == "--dev") {
+      options.isCreatorMode = true;
       continue;
     }
     if (!hasValue)
@@ -452,8 +459,9 @@ void useNearestTexels(bool isNearest) {
 
 // The drawing before the speed-ups (cube groups and sky blended, the water
 // drawn piece by piece), today's, today's with the faces' depths drawn
-// first, or today's with nearest texels; the regions meshed on the main thread when first drawn with none
-// kept out of view (before the workers), or as the game does.
+// first, or today's with nearest texels; the regions meshed on the main
+// thread when first drawn with none kept out of view (before the workers),
+// or as the game does.
 void useWay(Game &game, const Way &way) {
   isReferenceDrawingUsed = way.drawing == "old";
   WaterDrawing::isDrawnPieceByPiece = way.drawing == "old";
@@ -618,7 +626,8 @@ void savePictures(Game &game, const Options &options, const std::string &path,
     WindowScreenshot::request();
     game.frame();
     std::string name = way.name;
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == ','; }, '-');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == ' ' || c == ','; }, '-');
     fs::path picture = fs::path(options.picturesFolder) / (path + "-" + name + ".png");
     bool isSaved = false;
     std::error_code error;
@@ -791,7 +800,7 @@ int main(int argc, char **argv) {
     scriptLimits.callbackMicroseconds = 0;
   isSoftwareMultisamplingKept = options.isMultisampleKept;
   {
-    Game game(argv[0], false);
+    Game game(argv[0], false, options.isCreatorMode);
     // The first frame draws the title picture; it is shown by the next
     // frame's swap, which glFinish stands in for.
     game.frame();

@@ -364,7 +364,7 @@ TEST_F(RegionDrawingTest, DepthPassFirstDrawsTheSamePicture) {
     Float3 position;
     float pitch, heading;
   } views[] = {
-      {Float3(700, 200, 330), -15, -88}, {Float3(330, 220, 750), -15, 2},
+      {Float3(700, 200, 330), -15, -88},  {Float3(330, 220, 750), -15, 2},
       {Float3(-50, 150, -40), -12, -135}, {Float3(620, 160, 610), -12, 45},
       {Float3(330, 300, -60), -25, 178},
   };
