@@ -103,25 +103,38 @@ std::vector<QuotedBlock> quotedBlocks(const std::vector<std::string> &page) {
   return blocks;
 }
 
-// The first quoted line that does not stand in the file after the lines
-// before it, "" when every one does. Blank lines and "..." are skipped.
+bool isBlank(const std::string &line) {
+  return line.find_first_not_of(' ') == std::string::npos;
+}
+
+// The first quoted line that does not stand in the file right after the
+// line quoted before it, "" when every one does. A line "..." lets the next
+// one stand anywhere further on; blank lines count on neither side.
 std::string firstLineNotFound(const std::vector<std::string> &file,
                               const std::vector<std::string> &quoted) {
   size_t at = 0;
+  bool isGapAllowed = true;
   for (const std::string &line : quoted) {
-    if (line.find_first_not_of(' ') == std::string::npos || line == "...")
+    if (isBlank(line))
       continue;
-    while (at < file.size() && file[at] != line)
+    if (line == "...") {
+      isGapAllowed = true;
+      continue;
+    }
+    while (at < file.size() && isBlank(file[at]))
       ++at;
-    if (at == file.size())
+    while (isGapAllowed && at < file.size() && file[at] != line)
+      ++at;
+    if (at == file.size() || file[at] != line)
       return line;
     ++at;
+    isGapAllowed = false;
   }
   return "";
 }
 
 TEST(ScriptingDocTest, AQuotedLineIsFoundOnlyWhereItStandsInTheFile) {
-  const std::vector<std::string> file = {"function lua_loop()", "  clearBackground()",
+  const std::vector<std::string> file = {"function lua_loop()", "  clearBackground()", "",
                                          "  draw3DWorld()", "end"};
   struct Case {
     std::vector<std::string> quoted;
@@ -129,6 +142,9 @@ TEST(ScriptingDocTest, AQuotedLineIsFoundOnlyWhereItStandsInTheFile) {
   } cases[] = {
       {{"function lua_loop()", "  clearBackground()"}, ""},
       {{"function lua_loop()", "...", "", "end"}, ""},
+      {{"  clearBackground()", "  draw3DWorld()"}, ""},
+      // Lines left out without "...".
+      {{"function lua_loop()", "  draw3DWorld()"}, "  draw3DWorld()"},
       // A line changed in the file, or quoted with other indentation.
       {{"function lua_loop()", "  drawSpriteFullscreenStretched(title)"},
        "  drawSpriteFullscreenStretched(title)"},
