@@ -151,6 +151,18 @@ store() {
     "png8:$pictures/$1.png"
 }
 
+# picture_at NAME [NOTCHES]: a picture in the editor, the camera that many
+# wheel notches nearer the cursor for it.
+picture_at() {
+  local notches=${2:-0}
+  if [ "$notches" -gt 0 ]; then
+    xdotool mousemove --window "$window" 400 300 click --repeat "$notches" --delay 150 4
+  fi
+  sleep 1
+  shot "$1"
+  if [ "$notches" -gt 0 ]; then wheel_back "$notches"; fi
+}
+
 # replay_keys LIST: the editor key list typed into the game (see
 # tools/EditorKeyList.h for its lines), with its pictures taken.
 replay_keys() {
@@ -160,8 +172,7 @@ replay_keys() {
     text=$(echo "$text" | xargs)
     if [ -z "$text" ]; then continue; fi
     if [ "${text#picture }" != "$text" ]; then
-      sleep 1
-      shot "${text#picture }"
+      picture_at ${text#picture }
       continue
     fi
     keys=${text%%\**}
@@ -183,6 +194,9 @@ echo "The default game: the title, in play, the editor"
 start_game "$defaults" "================ Initialized, first draw ..."
 shot first_game_1_folder
 hold space 0.6
+sleep 1
+# A few steps ahead, so that the lantern by the start is behind the camera.
+hold Up 0.5
 sleep 2
 shot readme_game
 xdotool key a
@@ -230,6 +244,8 @@ step_folder() {
 echo "Step 4: the first script"
 step_folder "$example/steps/4_first_script.lua"
 start_game "$work/step" "lua print: Step 4 ready"
+hold Up 1
+sleep 1
 shot first_game_4_script
 quit_game
 store first_game_4_script 440

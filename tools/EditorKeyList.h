@@ -3,7 +3,7 @@
 // pictures script, which types the same strokes into the real program:
 //   F2+Delete        Delete typed while F2 is held
 //   Up*6             Up typed six times
-//   picture NAME     where the pictures script takes a picture (no key)
+//   picture NAME [N] where the pictures script takes a picture (no key)
 //   # ...            a comment, also after a stroke
 // Key names are the X key names the pictures script hands to xdotool.
 #pragma once
