@@ -101,9 +101,30 @@ class FirstGameTest : public testing::Test {
     }
     return false;
   }
+  // Polls the window until it shows the end of the round in its middle.
+  bool waitForEndText() {
+    for (int i = 0; i < 100; ++i) {
+      if (nbEndTextPixels(game.screenshot(window)) > 100)
+        return true;
+      pause(300);
+    }
+    return false;
+  }
+  // The value the save-game file holds for the best time, once written
+  // (the game prints the line before it writes the file).
+  int32_t waitForSavedBest() {
+    const std::string file = game.workingFolder() + "/best.sav";
+    for (int i = 0; i < 100; ++i) {
+      int32_t value = savedValue(readWhole(file), "best ms");
+      if (value != 0)
+        return value;
+      pause(300);
+    }
+    return 0;
+  }
   void quit() {
+    // Both keys wait in the X queue for the frames.
     game.key(window, "Escape");
-    pause(800);
     game.key(window, "q");
     // A sprite the script forgot to unload would end the game with status 1.
     EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
@@ -126,10 +147,8 @@ TEST_F(FirstGameTest, WalkedAlongThePathToAWinWithTheBestTimeKept) {
   for (int i = 1; i <= nbCoins; ++i)
     EXPECT_EQ(countOf(output, "lua print: Coin " + std::to_string(i) + " of 5\n"), 1) << i;
   ASSERT_TRUE(game.waitForOutput("Saving game into file best.sav")) << output;
-  pause(1000);
-  EXPECT_GT(savedValue(readWhole(game.workingFolder() + "/best.sav"), "best ms"), 0);
-  Screenshot won = game.screenshot(window);
-  EXPECT_GT(nbEndTextPixels(won), 100) << "You won in ... / Press r to play again";
+  EXPECT_GT(waitForSavedBest(), 0);
+  EXPECT_TRUE(waitForEndText()) << "You won in ... / Press r to play again";
   quit();
 
   // The next game reads the best time and shows it from the start.
@@ -152,8 +171,7 @@ TEST_F(FirstGameTest, FallingIntoTheWaterLosesTheRoundAndRStartsAnother) {
     return;
   // Backward from the start: off the grass platform into the water.
   ASSERT_TRUE(holdUntil("Down", "lua print: You fell into the water", 60)) << game.standardOutput();
-  pause(1000);
-  EXPECT_GT(nbEndTextPixels(game.screenshot(window)), 100);
+  EXPECT_TRUE(waitForEndText());
   EXPECT_EQ(nbCoinsTaken(game.standardOutput()), 0);
 
   // "r": back on the start, playing; the first coin ahead counts again.
