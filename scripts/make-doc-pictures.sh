@@ -59,15 +59,17 @@ xset r off
 
 window=
 
-# start_game FOLDER READY_TEXT: the game in a copy of FOLDER, until it has
-# printed READY_TEXT and shows its window.
+# start_game FOLDER READY_TEXT [OPTION...]: the game in a copy of FOLDER,
+# with the options, until it has printed READY_TEXT and shows its window.
 start_game() {
+  local folder=$1 ready=$2
+  shift 2
   rm -rf "$work/game"
-  cp -R "$1" "$work/game"
+  cp -R "$folder" "$work/game"
   (cd "$work/game" && ALSOFT_DRIVERS=null VIVERI_NO_MESSAGE_BOX=1 ASAN_OPTIONS=detect_leaks=0 \
-    exec "$program" >"$work/out.txt" 2>"$work/err.txt") &
+    exec "$program" "$@" >"$work/out.txt" 2>"$work/err.txt") &
   game=$!
-  wait_for_output "$2"
+  wait_for_output "$ready"
   window=
   for _ in $(seq 100); do
     # The game's window is the screen's only top-level window.
@@ -83,10 +85,12 @@ start_game() {
   sleep 2
 }
 
-# wait_for_output TEXT: until the game's console has the text.
+# wait_for_output TEXT [FILE]: until the game's console (or FILE, the error
+# stream say) has the text.
 wait_for_output() {
+  local file=${2:-$work/out.txt}
   for _ in $(seq 600); do
-    if grep -qF -- "$1" "$work/out.txt" 2>/dev/null; then return 0; fi
+    if grep -qF -- "$1" "$file" 2>/dev/null; then return 0; fi
     kill -0 "$game" 2>/dev/null || fail "the game ended before printing '$1'"
     sleep 0.1
   done
@@ -286,5 +290,22 @@ start_game "$work/step" "lua print: Coin Run ready"
 shot first_game_7_best
 quit_game
 store first_game_7_best 440
+
+echo "Step 8: creator mode, the panel of a mistake"
+start_game "$example_folder" "lua print: Coin Run ready" --dev
+# The tutorial's mistake: the fourth number out of drawHud's setColor.
+mistake_line=143
+if [ "$(sed -n "${mistake_line}p" "$work/game/world.lua")" != "  setColor(255, 255, 255, 255)" ]; then
+  fail "line $mistake_line of the example's world.lua is no longer the setColor the tutorial breaks"
+fi
+sed "${mistake_line}s/setColor(255, 255, 255, 255)/setColor(255, 255, 255)/" \
+  "$work/game/world.lua" >"$work/game/world.lua.new"
+mv "$work/game/world.lua.new" "$work/game/world.lua"
+wait_for_output "world.lua:$mistake_line: setColor: 3 arguments, 4 expected" "$work/err.txt"
+# The panel drawn over the last frame.
+sleep 1
+shot first_game_8_panel
+quit_game
+store first_game_8_panel 560
 
 du -ch "$pictures"/*.png | tail -n 1

@@ -2,7 +2,9 @@
 // example folder the build makes (the tutorial's world, made from its editor
 // keys, and its finished script) walked along the path to a win, every coin
 // counted, the best time saved and shown by the next game; and a round lost
-// in the water, then started again with "r". Only the round's time limit is
+// in the water, then started again with "r"; and the mistake of the
+// tutorial's last step, reported with the line the tutorial shows, and in
+// creator mode mended while the game runs. Only the round's time limit is
 // changed: its clock is the wall clock, and walking under the sanitizers on
 // a loaded machine is slower than the minute the game gives.
 #include <gtest/gtest.h>
@@ -21,6 +23,11 @@ namespace {
 const char *const readyLine = "lua print: Coin Run ready";
 const char *const roundLimitLine = "local roundMs = 60000";
 const int nbCoins = 5;
+// The tutorial's mistake: the fourth number taken out of drawHud's
+// setColor, at the line its report names.
+const int mistakeLine = 143;
+const char *const mistakeText = "  setColor(255, 255, 255, 255)";
+const char *const mistakeReport = "world.lua:143: setColor: 3 arguments, 4 expected";
 
 // The value a save-game holds for a global variable: the four bytes after
 // its name; 0 when the name is not there.
@@ -48,6 +55,31 @@ int nbWhitePixels(const Screenshot &shot, int x0, int y0, int x1, int y1) {
   return count;
 }
 
+// The panel of a stopped script: its dark red title bar across the top.
+bool isPanelShown(const Screenshot &shot) {
+  int count = 0;
+  for (int x = 100; x < 700; x += 10) {
+    std::vector<int> p = shot.at(x, 20);
+    count += p[0] > 120 && p[1] < 70 && p[2] < 70 ? 1 : 0;
+  }
+  return count > 50;
+}
+
+// The script with one line replaced (lines counted from 1); "" when the
+// line is not there.
+std::string withLine(const std::string &script, int number, const std::string &text) {
+  size_t start = 0;
+  for (int i = 1; i < number && start != std::string::npos; ++i) {
+    start = script.find('\n', start);
+    if (start != std::string::npos)
+      ++start;
+  }
+  if (start == std::string::npos)
+    return "";
+  size_t end = script.find('\n', start);
+  return script.substr(0, start) + text + script.substr(end);
+}
+
 // The end of the round in the middle of the window, and the best time at
 // the top right.
 int nbEndTextPixels(const Screenshot &shot) {
@@ -72,6 +104,17 @@ class FirstGameTest : public testing::Test {
     ASSERT_NE(at, std::string::npos) << "the script's round limit moved";
     script.replace(at, std::strlen(roundLimitLine), "local roundMs = 600000");
     std::ofstream(work / "world.lua", std::ios::trunc) << script;
+    fixedScript = script;
+    ASSERT_EQ(withLine(script, mistakeLine, mistakeText), script)
+        << "line " << mistakeLine << " is not the tutorial's setColor";
+    mistakenScript = withLine(script, mistakeLine, "  setColor(255, 255, 255)");
+  }
+  // Saves the script as many text editors do: a new file renamed over the
+  // old one.
+  void saveScript(const std::string &script) {
+    const std::string path = game.workingFolder() + "/world.lua";
+    std::ofstream(path + ".new", std::ios::trunc) << script;
+    std::filesystem::rename(path + ".new", path);
   }
   void start() {
     game.start();
@@ -130,8 +173,19 @@ class FirstGameTest : public testing::Test {
     EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
   }
 
+  // Polls the window until the panel is shown, or gone.
+  bool waitForPanel(bool isShown) {
+    for (int i = 0; i < 100; ++i) {
+      if (isPanelShown(game.screenshot(window)) == isShown)
+        return true;
+      pause(300);
+    }
+    return false;
+  }
+
   GameProcess game;
   unsigned long window = 0;
+  std::string fixedScript, mistakenScript;
 };
 
 TEST_F(FirstGameTest, WalkedAlongThePathToAWinWithTheBestTimeKept) {
@@ -180,6 +234,40 @@ TEST_F(FirstGameTest, FallingIntoTheWaterLosesTheRoundAndRStartsAnother) {
   EXPECT_EQ(nbEndTextPixels(game.screenshot(window)), 0);
   // No win, no best time saved.
   EXPECT_EQ(countOf(game.standardOutput(), "Saving game into file"), 0);
+  quit();
+}
+
+TEST_F(FirstGameTest, TheMistakeEndsTheGameWithItsLineOutsideCreatorMode) {
+  saveScript(mistakenScript);
+  game.start();
+  EXPECT_EQ(game.waitForExit(), 1);
+  std::string error = game.standardError();
+  EXPECT_EQ(error.substr(0, error.find('\n')), mistakeReport) << error;
+}
+
+TEST_F(FirstGameTest, InCreatorModeTheMistakeStopsThePanelAndTheMendReloads) {
+  game.start({"--dev"});
+  ASSERT_TRUE(game.waitForOutput(readyLine)) << game.standardOutput() << game.standardError();
+  window = game.waitForWindow();
+  ASSERT_NE(window, 0u);
+  game.focusOnCentre(window);
+  ASSERT_TRUE(waitForHud());
+  EXPECT_FALSE(isPanelShown(game.screenshot(window)));
+
+  saveScript(mistakenScript);
+  ASSERT_TRUE(game.waitForError(mistakeReport)) << game.standardError();
+  EXPECT_TRUE(waitForPanel(true));
+  EXPECT_TRUE(game.isRunning());
+
+  saveScript(fixedScript);
+  ASSERT_TRUE(game.waitForOutput("Script reloaded")) << game.standardOutput();
+  // The second reload: the one of the mended script.
+  for (int i = 0; i < 100 && countOf(game.standardOutput(), "Script reloaded") < 2; ++i)
+    pause(300);
+  EXPECT_EQ(countOf(game.standardOutput(), "Script reloaded"), 2);
+  EXPECT_TRUE(waitForPanel(false));
+  EXPECT_EQ(countOf(game.standardError(), "Script failed:"), 1) << game.standardError();
+  EXPECT_TRUE(waitForHud());
   quit();
 }
 
