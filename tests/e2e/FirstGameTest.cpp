@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "GameProcess.h"
@@ -55,14 +56,26 @@ int nbWhitePixels(const Screenshot &shot, int x0, int y0, int x1, int y1) {
   return count;
 }
 
-// The panel of a stopped script: its dark red title bar across the top.
+// Asks again every 0.3 s, for 30 s at most, until the condition holds;
+// whether it did.
+bool eventually(const std::function<bool()> &condition) {
+  for (int i = 0; i < 100; ++i) {
+    if (condition())
+      return true;
+    pause(300);
+  }
+  return false;
+}
+
+// The panel of a stopped script: its dark red title bar across the top,
+// right of its title.
 bool isPanelShown(const Screenshot &shot) {
   int count = 0;
-  for (int x = 100; x < 700; x += 10) {
+  for (int x = 350; x < 770; x += 10) {
     std::vector<int> p = shot.at(x, 20);
     count += p[0] > 120 && p[1] < 70 && p[2] < 70 ? 1 : 0;
   }
-  return count > 50;
+  return count > 35;
 }
 
 // The script with one line replaced (lines counted from 1); "" when the
@@ -127,12 +140,7 @@ class FirstGameTest : public testing::Test {
   }
   // The round's first frames: the coin counter drawn at the top left.
   bool waitForHud() {
-    for (int i = 0; i < 100; ++i) {
-      if (nbWhitePixels(game.screenshot(window), 50, 10, 200, 70) > 20)
-        return true;
-      pause(300);
-    }
-    return false;
+    return eventually([this] { return nbWhitePixels(game.screenshot(window), 50, 10, 200, 70) > 20; });
   }
   // Holds a key a second at a time until the game prints the text; false
   // when it has not after that many seconds.
@@ -146,24 +154,15 @@ class FirstGameTest : public testing::Test {
   }
   // Polls the window until it shows the end of the round in its middle.
   bool waitForEndText() {
-    for (int i = 0; i < 100; ++i) {
-      if (nbEndTextPixels(game.screenshot(window)) > 100)
-        return true;
-      pause(300);
-    }
-    return false;
+    return eventually([this] { return nbEndTextPixels(game.screenshot(window)) > 100; });
   }
   // The value the save-game file holds for the best time, once written
   // (the game prints the line before it writes the file).
   int32_t waitForSavedBest() {
     const std::string file = game.workingFolder() + "/best.sav";
-    for (int i = 0; i < 100; ++i) {
-      int32_t value = savedValue(readWhole(file), "best ms");
-      if (value != 0)
-        return value;
-      pause(300);
-    }
-    return 0;
+    int32_t value = 0;
+    eventually([&] { return (value = savedValue(readWhole(file), "best ms")) != 0; });
+    return value;
   }
   void quit() {
     // Both keys wait in the X queue for the frames.
@@ -175,12 +174,7 @@ class FirstGameTest : public testing::Test {
 
   // Polls the window until the panel is shown, or gone.
   bool waitForPanel(bool isShown) {
-    for (int i = 0; i < 100; ++i) {
-      if (isPanelShown(game.screenshot(window)) == isShown)
-        return true;
-      pause(300);
-    }
-    return false;
+    return eventually([&] { return isPanelShown(game.screenshot(window)) == isShown; });
   }
 
   GameProcess game;
@@ -245,7 +239,7 @@ TEST_F(FirstGameTest, TheMistakeEndsTheGameWithItsLineOutsideCreatorMode) {
   EXPECT_EQ(error.substr(0, error.find('\n')), mistakeReport) << error;
 }
 
-TEST_F(FirstGameTest, InCreatorModeTheMistakeStopsThePanelAndTheMendReloads) {
+TEST_F(FirstGameTest, InCreatorModeTheMistakeShowsThePanelAndTheMendReloads) {
   game.start({"--dev"});
   ASSERT_TRUE(game.waitForOutput(readyLine)) << game.standardOutput() << game.standardError();
   window = game.waitForWindow();
@@ -259,12 +253,10 @@ TEST_F(FirstGameTest, InCreatorModeTheMistakeStopsThePanelAndTheMendReloads) {
   EXPECT_TRUE(waitForPanel(true));
   EXPECT_TRUE(game.isRunning());
 
-  saveScript(fixedScript);
-  ASSERT_TRUE(game.waitForOutput("Script reloaded")) << game.standardOutput();
   // The second reload: the one of the mended script.
-  for (int i = 0; i < 100 && countOf(game.standardOutput(), "Script reloaded") < 2; ++i)
-    pause(300);
-  EXPECT_EQ(countOf(game.standardOutput(), "Script reloaded"), 2);
+  saveScript(fixedScript);
+  EXPECT_TRUE(eventually([this] { return countOf(game.standardOutput(), "Script reloaded") == 2; }))
+      << game.standardOutput();
   EXPECT_TRUE(waitForPanel(false));
   EXPECT_EQ(countOf(game.standardError(), "Script failed:"), 1) << game.standardError();
   EXPECT_TRUE(waitForHud());
