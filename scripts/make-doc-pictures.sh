@@ -302,8 +302,9 @@ sed "${mistake_line}s/setColor(255, 255, 255, 255)/setColor(255, 255, 255)/" \
   "$work/game/world.lua" >"$work/game/world.lua.new"
 mv "$work/game/world.lua.new" "$work/game/world.lua"
 wait_for_output "world.lua:$mistake_line: setColor: 3 arguments, 4 expected" "$work/err.txt"
-# The panel drawn over the last frame.
-sleep 1
+# The panel drawn over the last frame, once the reload's notice (2.5 s on
+# the clock) has gone from over its title.
+sleep 3
 shot first_game_8_panel
 quit_game
 store first_game_8_panel 560
