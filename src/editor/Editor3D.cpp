@@ -27,3 +27,35 @@ Float3 Editor3D::cursorWorldPosition() const {
                 static_cast<float>(cursor.z())) *
          10.f;
 }
+
+std::string Editor3D::cubeText(const Int3 &cube) {
+  return "(" + std::to_string(cube.x()) + ", " + std::to_string(cube.y()) + ", " +
+         std::to_string(cube.z()) + ")";
+}
+
+EditorOptions Editor3D::currentOptions() const {
+  EditorOptions options;
+  options.nbRandomCubes = worldGeneration.nbRandomCubes;
+  options.heightmapAccuracy = worldGeneration.heightmapAccuracy;
+  options.heightFactor = worldGeneration.heightFactor;
+  options.orbitDistance = orbitDistance;
+  return options;
+}
+
+void Editor3D::loadOptions() {
+  savedOptions = EditorOptions::read();
+  worldGeneration.nbRandomCubes = savedOptions.nbRandomCubes;
+  worldGeneration.heightmapAccuracy = savedOptions.heightmapAccuracy;
+  worldGeneration.heightFactor = savedOptions.heightFactor;
+  orbitDistance = savedOptions.orbitDistance;
+}
+
+void Editor3D::saveOptionsIfChanged() {
+  EditorOptions options = currentOptions();
+  if (options == savedOptions)
+    return;
+  // A file that cannot be written is said once for these options, not
+  // every frame.
+  options.write();
+  savedOptions = options;
+}

@@ -37,8 +37,12 @@ class EditorMenuTree {
   // The "Menu" button and every open menu, oldest first (newer on top).
   void draw(Font *font);
   // A new menu of this title with its entries, icons, picture and option
-  // marks (" <= " after the entry of the option's current value).
-  EditorMenu *createMenu(const Editor3D &editor, const std::string &title, int x, int y) const;
+  // marks (" <= " after the entry of the option's current value). The
+  // script object types' menu lists the first maxListedObjectTypes of the
+  // nbObjectTypes types after its two steps, with their names.
+  EditorMenu *createMenu(const Editor3D &editor, const std::string &title, int x, int y,
+                         int nbObjectTypes = 0) const;
+  static constexpr int maxListedObjectTypes = 8;
 
   // Menus on screen in opening order (the oldest gets the clicks first and
   // is drawn first); owned.

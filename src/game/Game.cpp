@@ -76,6 +76,10 @@ Game::Game(const std::string &programPath, bool fullscreen)
   mainMenuSprite->position = Int2(0, 0);
   optionsMenuSprite->position = Int2(0, 0);
   world = new World(font, soundManager);
+  // The editor shows the names the script gives its object types.
+  world->setObjectTypeName([this](int type) {
+    return scriptHost != nullptr ? scriptHost->getObjectTypeName(type) : std::string();
+  });
   reloadScript();
   printf("================ Initialized, first draw ...\n");
   fflush(stdout);
@@ -141,6 +145,14 @@ bool Game::isEditorDialogOpen() const {
   return world->isEditorDialogOpen();
 }
 
+void Game::tellScriptOfMenu() {
+  bool isMenuShown = isMainMenuShown || isOptionsMenuShown;
+  if (isMenuShown == wasMenuShown)
+    return;
+  wasMenuShown = isMenuShown;
+  scriptHost->callOptionalFunction(isMenuShown ? "lua_onMenuShown" : "lua_onMenuHidden");
+}
+
 void Game::handleTypedKeys() {
   // A key's action may show progress (landscapes, shadows of every region),
   // which polls the window and refills the list: the frame's keys are a copy.
@@ -181,6 +193,7 @@ void Game::frame() {
   keyboardManager->setHeldKeysHidden(isMainMenuShown || isOptionsMenuShown);
   setHeldMouseButtonsHidden(isMainMenuShown || isOptionsMenuShown);
   handleMouseEvents();
+  tellScriptOfMenu();
   scriptContext.world = world;
   world->update(scriptHost->lua);
   handleSaveGameRequests();

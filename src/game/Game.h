@@ -54,4 +54,8 @@ class Game {
   void handleSaveRequest();
   // Whether the world's editor has a dialog open (its dialog step above 0).
   bool isEditorDialogOpen() const;
+  // The script's lua_onMenuShown or lua_onMenuHidden, when it has them, in
+  // the frame a menu appears or goes.
+  void tellScriptOfMenu();
+  bool wasMenuShown = false;
 };

@@ -86,6 +86,8 @@ World::World(Font *font, SoundManager *soundManager)
   position = Float3(0.f, 0.f, 0.f);
   // The editor's long actions show the same bar as the loading.
   editor.startProgress = showRegionProgress;
+  // The editor's options of the last run in this game folder.
+  editor.loadOptions();
   showLoadingScreen();
 
   scene3D->fieldOfView = 90.f;
@@ -245,6 +247,8 @@ void World::update(lua_State *luaState) {
   });
   cubeTypeManager->freeIdleTextures();
   cotm->unloadIdleTypes();
+  // Options changed by this frame's keys and clicks, written once.
+  editor.saveOptionsIfChanged();
 
   if (!isEditorMode && !isHidden && !building.isBuilding())
     player->update(this);
@@ -293,4 +297,8 @@ void World::setReverseMouseY(bool isReverse) {
   player->isReverseMouseYCamera = isReverse;
   printf("isReverseMouseYCamera: %d\n", isReverse ? 1 : 0);
   fflush(stdout);
+}
+
+void World::setObjectTypeName(const std::function<std::string(int type)> &name) {
+  editor.objectTypeName = name;
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "Editor3D.h"
 #include "InGameBuilding.h"
@@ -57,6 +59,8 @@ class World : public Object3D {
   bool manageBuild(Int3 &anchor, Int3 &moving);
   bool buildBox(const Int3 &cornerA, const Int3 &cornerB, int cubeType);
   void setReverseMouseY(bool isReverse);
+  // Where the editor finds the script's names of the object types.
+  void setObjectTypeName(const std::function<std::string(int type)> &name);
 
   // Creates the script object types (cotm) before the indexed world and
   // deletes them after it: they live as long as the regions holding their

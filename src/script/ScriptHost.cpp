@@ -2,6 +2,7 @@
 // callbacks, the error report, and the unload order.
 #include "ScriptHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -199,4 +200,37 @@ int getNbObjectTypes(lua_State *lua) {
   int count = argNearest(lua, -1);
   lua_pop(lua, 1);
   return count;
+}
+
+bool ScriptHost::callOptionalFunction(const char *name) {
+  lua_getfield(lua, LUA_GLOBALSINDEX, name);
+  bool isDefined = lua_isfunction(lua, -1);
+  lua_pop(lua, 1);
+  if (isDefined)
+    ::callScriptFunction(lua, name);
+  return isDefined;
+}
+
+std::string ScriptHost::getObjectTypeName(int type) {
+  optionalFunctionName = "lua_getObjectTypeName_" + std::to_string(type);
+  const char *name = optionalFunctionName.c_str();
+  lua_getfield(lua, LUA_GLOBALSINDEX, name);
+  if (!lua_isfunction(lua, -1)) {
+    lua_pop(lua, 1);
+    return "";
+  }
+  {
+    CallbackClock clock(lua, name);
+    clock.checkDepth(lua, name);
+    if (lua_pcall(lua, 0, 1, 0) != 0)
+      reportScriptError(lua, name, false);
+  }
+  // Only a string (or a number, which reads as one) names the type.
+  std::string typeName;
+  size_t length = 0;
+  const char *text = lua_isstring(lua, -1) ? lua_tolstring(lua, -1, &length) : NULL;
+  if (text != NULL)
+    typeName.assign(text, std::min(length, maxObjectTypeNameLength));
+  lua_pop(lua, 1);
+  return typeName;
 }

@@ -4,7 +4,9 @@
 // state's memory and each callback's script time are bounded (ScriptBudget).
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "ScriptBudget.h"
 
@@ -31,6 +33,13 @@ class ScriptHost {
   void unloadScript();
   void callScriptFunction(const char *name);
   int getNbObjectTypes();
+  // The same call for a callback the script may leave out: false when the
+  // script defines no function of that name.
+  bool callOptionalFunction(const char *name);
+  // lua_getObjectTypeName_N of the script, when it defines one: the name of
+  // object type N (at most maxObjectTypeNameLength bytes), "" otherwise.
+  std::string getObjectTypeName(int type);
+  static constexpr size_t maxObjectTypeNameLength = 40;
 
   lua_State *lua = nullptr;
 
@@ -38,6 +47,8 @@ class ScriptHost {
   const ScriptLibrary *library = nullptr;
   // Outlives the state, whose allocator it is.
   std::unique_ptr<ScriptBudget> budget;
+  // The name of the optional callback being called, alive through its call.
+  std::string optionalFunctionName;
   ScriptHost() = default;
 };
 
