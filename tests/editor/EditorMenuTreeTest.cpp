@@ -207,6 +207,22 @@ const EntryCase entryCases[] = {
      1,
      {"Script object types"},
      [](Editor3D &e, const std::string &) { EXPECT_EQ(e.currentObjectType, 2); }},
+    // After the two steps, one entry per type of the script (three here).
+    {"Script object types",
+     "",
+     2,
+     {"Script object types"},
+     [](Editor3D &e, const std::string &) {
+       EXPECT_EQ(e.currentObjectType, 0);
+       const std::vector<std::string> &entries = e.menuTree.openMenus.back()->entries;
+       EXPECT_EQ(std::vector<std::string>(entries.begin() + 2, entries.end()),
+                 (std::vector<std::string>{"Type 0", "Type 1", "Type 2"}));
+     }},
+    {"Script object types",
+     "",
+     4,
+     {"Script object types"},
+     [](Editor3D &e, const std::string &) { EXPECT_EQ(e.currentObjectType, 2); }},
     {landscapes,
      "",
      0,
@@ -319,6 +335,26 @@ const EntryCase entryCases[] = {
 INSTANTIATE_TEST_SUITE_P(EveryEntry, EditorMenuEntryTest, testing::ValuesIn(entryCases));
 
 using EditorMenuTreeTest = EditorMenuTreeFixture;
+
+// The object types' menu lists the script's names after the numbers, and at
+// most eight types, so that it fits the window.
+TEST_F(EditorMenuTreeTest, ObjectTypeEntriesShowTheScriptsNames) {
+  editor().objectTypeName = [](int type) {
+    return type == 1 ? std::string("lantern") : type == 7 ? std::string("door") : std::string();
+  };
+  clickMenuButton();
+  clickEntryNamed("Script object types", 12);
+  EditorMenu *menu = editor().menuTree.openMenus.back();
+  ASSERT_EQ(menu->entries.size(), 10u);
+  EXPECT_EQ(menu->entries[2], "Type 0");
+  EXPECT_EQ(menu->entries[3], "Type 1: lantern");
+  EXPECT_EQ(menu->entries[9], "Type 7: door");
+  clickEntry(*menu, 9, 12);
+  EXPECT_EQ(editor().currentObjectType, 7);
+  // A type the script no longer has (it counts fewer now) is not chosen.
+  clickEntry(*menu, 8, 5);
+  EXPECT_EQ(editor().currentObjectType, 7);
+}
 
 // Each option menu marks the current value when it opens; a choice sets the
 // option and closes the option menu, and the next one marks the new value.
