@@ -173,8 +173,8 @@ class Editor3D {
   void drawStatusLines(Font *font, int nbObjectTypes);
   // How many steps can be undone and redone, over the object type line.
   void drawHistoryLine(Font *font, int belowY);
-  // The cursor in cubes and its region, under the object type line.
-  void drawCursorLine(Font *font, int y);
+  // The cursor in cubes and its region, on the top line from x.
+  void drawCursorLine(Font *font, int x);
   // The cell at the cursor, and the copy's place when something is copied.
   void drawCursorOutlines() const;
   // The ray through a window pixel and how far it may reach before the

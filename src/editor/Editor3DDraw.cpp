@@ -81,7 +81,9 @@ void Editor3D::drawStatusLines(Font *font, int nbObjectTypes) {
             std::to_string(currentObjectType) + " / " + std::to_string(nbObjectTypes),
             10, windowHeight - 50, name.empty() ? "" : "  " + name);
   drawHistoryLine(font, windowHeight - 50);
-  drawCursorLine(font, windowHeight - 30);
+  // At the top, right of the cube type counter: the bottom of the window
+  // is where the help picture ends.
+  drawCursorLine(font, 110);
   int nbTypes = indexedWorld->getNbCubeType();
   if (nbTypes < 1)
     return;
@@ -130,7 +132,7 @@ void Editor3D::drawHistoryLine(Font *font, int belowY) {
   }
 }
 
-void Editor3D::drawCursorLine(Font *font, int y) {
+void Editor3D::drawCursorLine(Font *font, int x) {
   int n = regionCubes();
   Int3 region;
   for (unsigned a = 0; a < 3; ++a) {
@@ -138,5 +140,5 @@ void Editor3D::drawCursorLine(Font *font, int y) {
     int c = cursor[a];
     region[a] = c >= 0 ? c / n : -((-c + n - 1) / n);
   }
-  printLine(font, textColor, "Cursor " + cubeText(cursor) + "  region " + cubeText(region), 10, y);
+  printLine(font, textColor, "Cursor " + cubeText(cursor) + "  region " + cubeText(region), x, 10);
 }
