@@ -182,6 +182,10 @@ class Editor3D {
   void pointerRay(int x, int y, Float3 &origin, Float3 &direction, float &maxDistance) const;
   // Whether a zone fills the cube with lower corner cell.
   static bool isCellFilled(const Int3 &cell);
+  // Ends the started box and gives its lowest and highest corners; false,
+  // with the console line that fits, when no box is started or it is flat.
+  bool endStartedBox(Int3 &low, Int3 &high, const std::string &noBoxLine,
+                     const std::string &flatLine);
 
   Font *font;
   IndexedWorld *indexedWorld;

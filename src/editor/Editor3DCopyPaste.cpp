@@ -66,19 +66,67 @@ void addZoneAround(std::vector<CubeZone> &zones, int32_t cubeType, const Int3 &z
   }
 }
 
+// The zones of a region that the box [low, high) reaches: each of another
+// type than type is replaced by its part inside the box, of that type, and
+// the rest of it; a zone wholly inside keeps its record (shadows and all)
+// and changes only its type. Returns how many zones changed; the region is
+// touched in the history before its first change.
+int fillRegion(WorldRegion &region, const Int3 &absoluteIndex, const Int3 &low, const Int3 &high,
+               int32_t type, EditHistory &history) {
+  std::vector<CubeZone> zones;
+  int nbChanged = 0;
+  for (const CubeZone &zone : region.zones) {
+    Int3 zoneLow, zoneHigh, innerLow, innerHigh;
+    CubeClipboard::zoneCubes(zone, zoneLow, zoneHigh);
+    bool isOverlapping = zone.cubeTypeIndex != type;
+    for (unsigned a = 0; a < 3; ++a) {
+      innerLow[a] = std::max(zoneLow[a], low[a]);
+      innerHigh[a] = std::min(zoneHigh[a], high[a]);
+      isOverlapping = isOverlapping && innerLow[a] < innerHigh[a];
+    }
+    if (!isOverlapping) {
+      zones.push_back(zone);
+      continue;
+    }
+    if (nbChanged++ == 0)
+      history.touchRegion(absoluteIndex);
+    if (innerLow == zoneLow && innerHigh == zoneHigh) {
+      zones.push_back(zone);
+      zones.back().cubeTypeIndex = type;
+      continue;
+    }
+    // The pieces have no shadows, as new boxes have none.
+    addZoneAround(zones, zone.cubeTypeIndex, zoneLow, zoneHigh, innerLow, innerHigh);
+    zones.push_back(zoneOfCubes(type, innerLow, innerHigh));
+  }
+  if (nbChanged > 0) {
+    region.zones = std::move(zones);
+    region.dropGeometry();
+  }
+  return nbChanged;
+}
+
 }  // namespace
 
-void Editor3D::copyStartedBox() {
+bool Editor3D::endStartedBox(Int3 &low, Int3 &high, const std::string &noBoxLine,
+                             const std::string &flatLine) {
   if (!isBoxStarted) {
-    say("Ctrl+C copies the started box: start one with the space bar");
-    return;
+    say(noBoxLine);
+    return false;
   }
   isBoxStarted = false;
-  Int3 low, high;
   if (!boxBetween(boxStart, cursor, low, high)) {
-    say("Nothing copied: the box is flat");
-    return;
+    say(flatLine);
+    return false;
   }
+  return true;
+}
+
+void Editor3D::copyStartedBox() {
+  Int3 low, high;
+  if (!endStartedBox(low, high, "Ctrl+C copies the started box: start one with the space bar",
+                     "Nothing copied: the box is flat"))
+    return;
   clipboard.copyFrom(low, high);
   say("Copied " + std::to_string(clipboard.boxes.size()) + " boxes and " +
       std::to_string(clipboard.objects.size()) + " objects (" + sizeText(clipboard.size) +
@@ -117,53 +165,19 @@ void Editor3D::pasteAtCursor(int nbObjectTypes) {
 }
 
 void Editor3D::fillStartedBox() {
-  if (!isBoxStarted || indexedWorld->getNbCubeType() < 1) {
-    say("\"f\" fills the started box: start one with the space bar");
-    return;
-  }
-  isBoxStarted = false;
+  const std::string noBoxLine = "\"f\" fills the started box: start one with the space bar";
   Int3 low, high;
-  if (!boxBetween(boxStart, cursor, low, high)) {
-    say("Nothing filled: the box is flat");
+  if (indexedWorld->getNbCubeType() < 1) {
+    say(noBoxLine);
+    isBoxStarted = false;
     return;
   }
+  if (!endStartedBox(low, high, noBoxLine, "Nothing filled: the box is flat"))
+    return;
   const int32_t type = currentCubeType;
   int nbChanged = 0;
   CubeClipboard::forEachRegionIn(low, high, [&](WorldRegion &region, const Int3 &absoluteIndex) {
-    std::vector<CubeZone> zones;
-    bool isChanged = false;
-    for (const CubeZone &zone : region.zones) {
-      Int3 zoneLow, zoneHigh, innerLow, innerHigh;
-      CubeClipboard::zoneCubes(zone, zoneLow, zoneHigh);
-      bool isOverlapping = zone.cubeTypeIndex != type;
-      for (unsigned a = 0; a < 3; ++a) {
-        innerLow[a] = std::max(zoneLow[a], low[a]);
-        innerHigh[a] = std::min(zoneHigh[a], high[a]);
-        isOverlapping = isOverlapping && innerLow[a] < innerHigh[a];
-      }
-      if (!isOverlapping) {
-        zones.push_back(zone);
-        continue;
-      }
-      if (!isChanged)
-        history.touchRegion(absoluteIndex);
-      isChanged = true;
-      ++nbChanged;
-      if (innerLow == zoneLow && innerHigh == zoneHigh) {
-        // Wholly inside: the same zone, shadows and all, of the new type.
-        zones.push_back(zone);
-        zones.back().cubeTypeIndex = type;
-        continue;
-      }
-      // Cut: the part inside takes the type, the rest keeps its own; the
-      // pieces have no shadows, as new boxes have none.
-      addZoneAround(zones, zone.cubeTypeIndex, zoneLow, zoneHigh, innerLow, innerHigh);
-      zones.push_back(zoneOfCubes(type, innerLow, innerHigh));
-    }
-    if (!isChanged)
-      return;
-    region.zones = std::move(zones);
-    region.dropGeometry();
+    nbChanged += fillRegion(region, absoluteIndex, low, high, type, history);
   });
   say("Filled " + std::to_string(nbChanged) + " boxes with cube type " +
       std::to_string(type + 1));

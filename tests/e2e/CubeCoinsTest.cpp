@@ -236,6 +236,19 @@ class CubeCoinsTest : public testing::Test {
     pause(1500);
   }
   void focus() { game.focusOnCentre(window); }
+  // Past the title picture into the world, the player come to rest.
+  void startPlaying() {
+    start();
+    if (HasFatalFailure())
+      return;
+    hold("space");
+    pause(1500);
+  }
+  void quitThroughTheMenu() {
+    tap("Escape");
+    tap("q");
+    EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
+  }
   // Scripts read held keys: a key is held over several frames, long enough
   // for a loaded machine.
   void hold(const std::string &key, int ms = 700) {
@@ -255,14 +268,16 @@ class CubeCoinsTest : public testing::Test {
     }
     return false;
   }
-  // Saves with "k" and returns the saved variables.
-  std::map<std::string, int32_t> quickSave() {
+  // Saves with "k" and returns the save-game's bytes.
+  std::string quickSaveBytes() {
     ++nbSaves;
     hold("k");
     EXPECT_TRUE(waitForCount("Saving game into file quicksave.sav", nbSaves));
     pause(300);
-    return savedVariables(readWhole(game.workingFolder() + "/quicksave.sav"));
+    return readWhole(game.workingFolder() + "/quicksave.sav");
   }
+  // The same, the saved variables.
+  std::map<std::string, int32_t> quickSave() { return savedVariables(quickSaveBytes()); }
   // Jumps onto the next coin and waits until the game has taken it.
   void takeNextCoin(int taken) {
     hold("y", 1500);
@@ -406,10 +421,9 @@ TEST_F(CubeCoinsTest, MenuHidesHeldKeysAndQuickLoadRestoresTheCoins) {
 // six seconds of menu, and another quick save, the clock gains what was
 // played, not the menu's time.
 TEST_F(CubeCoinsTest, ClockStopsWhileAMenuIsShown) {
-  start();
+  startPlaying();
   if (HasFatalFailure())
     return;
-  hold("space");
   const auto now = [] { return std::chrono::steady_clock::now(); };
   int32_t before = quickSave()["time ms"];
   auto savedBefore = now();
@@ -426,20 +440,16 @@ TEST_F(CubeCoinsTest, ClockStopsWhileAMenuIsShown) {
   // counted.
   EXPECT_LT(after - before, wallMs - 4000) << "clock " << before << " to " << after << " over "
                                            << wallMs << " ms";
-  tap("Escape");
-  tap("q");
-  EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
+  quitThroughTheMenu();
 }
 
 // "b" then the keys that once walled the player in (Up, Right, Page Up held
 // a moment each, then the space bar): the box would hold the player, so it
 // is refused and the player walks on. A box beside the player is built.
 TEST_F(CubeCoinsTest, BuildingRefusesABoxThatWouldHoldThePlayer) {
-  start();
+  startPlaying();
   if (HasFatalFailure())
     return;
-  hold("space");
-  pause(1500);
   hold("b");
   game.holdKey(window, "Up", 500);
   game.holdKey(window, "Right", 500);
@@ -449,17 +459,9 @@ TEST_F(CubeCoinsTest, BuildingRefusesABoxThatWouldHoldThePlayer) {
       << game.standardOutput();
   EXPECT_EQ(countOf(game.standardOutput(), "lua print: Built a box"), 0);
   // The player walks back from where the box would have been.
-  ++nbSaves;
-  hold("k");
-  ASSERT_TRUE(waitForCount("Saving game into file quicksave.sav", nbSaves));
-  pause(300);
-  std::string first = readWhole(game.workingFolder() + "/quicksave.sav");
+  std::string first = quickSaveBytes();
   hold("Down", 1500);
-  ++nbSaves;
-  hold("k");
-  ASSERT_TRUE(waitForCount("Saving game into file quicksave.sav", nbSaves));
-  pause(300);
-  std::string second = readWhole(game.workingFolder() + "/quicksave.sav");
+  std::string second = quickSaveBytes();
   ASSERT_GE(first.size(), 24u);
   ASSERT_GE(second.size(), 24u);
   float z1 = 0.f, z2 = 0.f;
@@ -471,9 +473,7 @@ TEST_F(CubeCoinsTest, BuildingRefusesABoxThatWouldHoldThePlayer) {
   tap("Prior");
   tap("space");
   EXPECT_TRUE(waitForCount("lua print: Built a box", 1)) << game.standardOutput();
-  tap("Escape");
-  tap("q");
-  EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
+  quitThroughTheMenu();
 }
 
 // Walks to every coin that lies on foot, as the README says: two routes
@@ -509,11 +509,9 @@ class CubeCoinsWalkTest : public CubeCoinsTest, public testing::WithParamInterfa
 };
 
 TEST_P(CubeCoinsWalkTest, EveryCoinOnFootIsReachedWalking) {
-  start();
+  startPlaying();
   if (HasFatalFailure())
     return;
-  hold("space");
-  pause(1500);
   // Keys stay down while held, as a person holds them.
   game.runTool({"xset", "r", "off"});
   hold("w");
@@ -541,9 +539,7 @@ TEST_P(CubeCoinsWalkTest, EveryCoinOnFootIsReachedWalking) {
   // A coin near the way is taken in passing.
   std::map<std::string, int32_t> saved = quickSave();
   EXPECT_GE(saved["coins"], GetParam().nbCoins);
-  tap("Escape");
-  tap("q");
-  EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
+  quitThroughTheMenu();
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, CubeCoinsWalkTest, testing::ValuesIn(walkRoutes),
