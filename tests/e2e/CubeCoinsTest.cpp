@@ -3,7 +3,8 @@
 // that bring the taken coins back with the counter, every coin taken, the
 // end message, a new round, and the best time on the title of the next run;
 // the clock standing under the menu; "b" refusing a box that would hold the
-// player; every coin on foot reached walking.
+// player; the car stopping at the first step up; every coin on foot reached
+// walking.
 // The default "world.lua" runs as it is; a few lines appended to it let the
 // test jump onto the next coin with "t" (the coins are found while the game
 // manages them, the world is not read by the test), or steer a walk.
@@ -162,6 +163,37 @@ function lua_loop()
     end
   end
   walkLoop()
+end
+)";
+
+// Test only: "v" turns the camera towards +x (heading 270) for good, then
+// says where the player stands once he has not moved a unit in two
+// seconds, and when he is past x = 260.
+const char *const eastward = R"(
+local eastLoop = lua_loop
+local isEast, wasDown, lastX, stillSince, isPast = false, false, 0, 0, false
+function lua_loop()
+  local isDown = getKey("v") == 1
+  if isDown and not wasDown then
+    isEast, stillSince = true, getTime()
+  end
+  wasDown = isDown
+  if isEast then
+    local pitch, heading, distance = getCameraAngleAndDistance()
+    setCameraAngleAndDistance(pitch, 270, distance)
+    local x, y, z = getPlayerPosition()
+    if x > lastX + 1 or x < lastX - 1 then
+      lastX, stillSince = x, getTime()
+    elseif getTime() - stillSince > 2000 then
+      print("still at x " .. x .. " moving as " .. getPlayerMovementType())
+      stillSince = getTime()
+    end
+    if x > 260 and not isPast then
+      isPast = true
+      print("past x 260")
+    end
+  end
+  eastLoop()
 end
 )";
 
@@ -473,6 +505,44 @@ TEST_F(CubeCoinsTest, BuildingRefusesABoxThatWouldHoldThePlayer) {
   tap("Prior");
   tap("space");
   EXPECT_TRUE(waitForCount("lua print: Built a box", 1)) << game.standardOutput();
+  quitThroughTheMenu();
+}
+
+// As the README says of driving: eastward from the start, the car stops at
+// the foot of the first step up (one cube, at x = 240), where walking goes
+// on, jumping.
+class CubeCoinsDriveTest : public CubeCoinsTest {
+ protected:
+  std::string testLines() const override { return eastward; }
+};
+
+TEST_F(CubeCoinsDriveTest, CarStopsAtTheFirstStepWhereWalkingGoesOn) {
+  startPlaying();
+  if (HasFatalFailure())
+    return;
+  game.runTool({"xset", "r", "off"});
+  hold("2");
+  hold("v");
+  focus();
+  game.runTool({"xdotool", "keydown", "Up"});
+  bool isStill = waitForCount("lua print: still at x ", 1, 60000);
+  game.runTool({"xdotool", "keyup", "Up"});
+  ASSERT_TRUE(isStill) << game.standardOutput();
+  const std::string output = game.standardOutput();
+  size_t at = output.find("lua print: still at x ") + std::string("lua print: still at x ").size();
+  const std::string line = output.substr(at, output.find('\n', at) - at);
+  // Still driving (movement type 1), at the foot of the step.
+  EXPECT_NE(line.find(" moving as 1"), std::string::npos) << line;
+  float x = std::stof(line);
+  EXPECT_GT(x, 200.f) << line;
+  EXPECT_LT(x, 240.f) << line;
+  EXPECT_EQ(countOf(output, "lua print: past x 260"), 0) << output;
+  hold("1");
+  focus();
+  game.runTool({"xdotool", "keydown", "Up", "keydown", "space"});
+  bool isPast = waitForCount("lua print: past x 260", 1, 60000);
+  game.runTool({"xdotool", "keyup", "Up", "keyup", "space"});
+  EXPECT_TRUE(isPast) << game.standardOutput();
   quitThroughTheMenu();
 }
 
