@@ -28,6 +28,7 @@
 #include "Skybox.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
+#include "ViewFrustum.h"
 #include "Water.h"
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
@@ -162,37 +163,41 @@ void World::draw() {
   cotm->isEditorMode = isEditorMode;
   // The regions in view, built and culled; their faces are drawn in white.
   glColor4ub(255, 255, 255, 255);
-  worldIndexator->prepareDrawing();
+  WorldIndexator &table = *worldIndexator;
+  regionDrawing.prepare(table, scene3D->camera->position,
+                        RegionDrawing::frustumOfCurrentMatrices());
   // Faces that all cover what is behind them go before the sky, which then
   // fills only the pixels they leave (with a strict depth test, a face at
   // the sky's very depth keeps its pixel, as when drawn over the sky).
   // The player goes before both, so a see-through figure would blend with
   // the cleared window instead of the sky: then the sky goes first.
   const bool isSkyLast = !isReferenceDrawingUsed && player->isDrawnOpaque() &&
-                         worldIndexator->areDrawnFacesOpaque();
+                         regionDrawing.areDrawnFacesOpaque(table);
   if (!isSkyLast)
     drawSky();
   drawPlayer();
   scene3D->applyFog(fogColor, viewDistance - fogShortening);
-  worldIndexator->drawPreparedFaces();
+  regionDrawing.drawFaces(table);
   if (isSkyLast) {
     glDisable(GL_FOG);
     glDepthFunc(GL_LESS);
     drawSky();
     glDepthFunc(GL_LEQUAL);
     scene3D->applyFog(fogColor, viewDistance - fogShortening);
-    WorldIndexator::setFaceDrawingState();
+    RegionDrawing::setFaceDrawingState();
   }
-  worldIndexator->drawOverlaysAndObjects(isEditorMode, [](const CustomObject &record) {
-    cotm->drawObject(record);
-  });
+  regionDrawing.drawOverlaysAndObjects(
+      table, isEditorMode, [](const CustomObject &record) { cotm->drawObject(record); });
 
   if (isEditorMode)
     editor.draw3D();
   else
     building.drawBuild();
 
-  indexedWorld.drawWater(0.f, 2.f * viewDistance);
+  if (indexedWorld.waterEnabled) {
+    indexedWorld.water->place(0.f, 2.f * viewDistance, *scene3D->camera);
+    waterDrawing.draw(*indexedWorld.water);
+  }
   glDisable(GL_FOG);
 }
 
@@ -217,7 +222,7 @@ void World::draw2D(int nbObjectTypes) {
   // A full-screen sprite drawn this frame hides the 3D world.
   isHidden = scriptContext.fullscreenSpriteDrawn;
   if (!isHidden && indexedWorld.waterEnabled && indexedWorld.water != NULL)
-    indexedWorld.water->drawUnderwater(*scene3D->camera);
+    waterDrawing.drawUnderwater(*indexedWorld.water, *scene3D->camera);
   glColor4ub(255, 255, 255, 255);
   if (isEditorMode)
     editor.draw2D(font, nbObjectTypes);
@@ -242,9 +247,14 @@ void World::update(lua_State *luaState) {
   cotm->endFrameMarks();
   // The player's position is read for each record: a manage function may
   // move the player.
-  worldIndexator->update([this](CustomObject &record) {
+  const Float3 cameraPosition = scene3D->camera->position;
+  worldIndexator->update(cameraPosition, [this](CustomObject &record) {
     cotm->manageObject(record, player->getPosition());
   });
+  // The buffers of the regions that left the view go; the textures of those
+  // kept stay.
+  regionDrawing.update(*worldIndexator, cameraPosition);
+  regionDrawing.markCubeTypesUsed(*cubeTypeManager);
   cubeTypeManager->freeIdleTextures();
   cotm->unloadIdleTypes();
   // Options changed by this frame's keys and clicks, written once.

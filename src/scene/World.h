@@ -1,7 +1,8 @@
 // The running world: owns the indexed world (regions, cube types, water), the
-// editor, the player and the skybox; updated once per frame by the game loop,
-// drawn when the game script asks for the 3D world and its 2D overlay, and
-// the collision answers of the player and the script.
+// drawing of its regions and water, the editor, the player and the skybox;
+// updated once per frame by the game loop, drawn when the game script asks
+// for the 3D world and its 2D overlay, and the collision answers of the
+// player and the script.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include "InGameBuilding.h"
 #include "IndexedWorld.h"
 #include "Object3D.h"
+#include "RegionDrawing.h"
+#include "WaterDrawing.h"
 
 class Font;
 class Player;
@@ -73,7 +76,11 @@ class World : public Object3D {
   };
   ObjectTypesLifetime objectTypesLifetime;
   bool isEditorMode;
+  // Before the indexed world: the regions it keeps buffers for go first.
+  RegionDrawing regionDrawing;
   IndexedWorld indexedWorld;
+  // Its pictures load after the world file's, before the loading screen.
+  WaterDrawing waterDrawing;
   Editor3D editor;
   InGameBuilding building;
   Font *font;      // not owned

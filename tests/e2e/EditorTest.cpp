@@ -257,7 +257,7 @@ TEST_F(EditorTest, UndoRedoWithRealKeysAndScreenshots) {
 // Copy, paste, fill and pick with the keys and buttons a person uses, on
 // the default world: a box built, then a box of ground and that box copied
 // and pasted beside it, undone to the bytes saved before the paste; a fill
-// of ground and box, undone likewise; a middle click on the ground makes
+// of ground and box, undone likewise; a middle click on the grass makes
 // its type current.
 TEST_F(EditorTest, CopyPasteFillAndPickWithRealKeys) {
   GameProcess game;
@@ -296,10 +296,9 @@ TEST_F(EditorTest, CopyPasteFillAndPickWithRealKeys) {
   ASSERT_EQ(waitForCount(game, saved, 5), 5) << game.standardOutput();
   EXPECT_EQ(readWhole(file), built);
 
-  // The cursor two cubes over the plateau: the middle of the window looks
-  // past it at the grass (the second type).
-  press(game, {"i", "Prior", "Prior"});
-  game.click(window, 400, 300, 2);
+  // Low in the window, between the camera and the cursor, lies the
+  // plateau's grass (the second type).
+  game.click(window, 400, 560, 2);
   EXPECT_TRUE(game.waitForOutput("Cube type 2 picked\n")) << game.standardOutput();
   quit(game);
 }
@@ -415,20 +414,25 @@ TEST_F(EditorTest, ChordsHeldAsAPersonHoldsThem) {
   chord("1", {"g"});
   EXPECT_TRUE(game.waitForOutput(prefix + "(0;0;0;) (type 1)=\n")) << game.standardOutput();
   // F2 held + Right: a step of 16 cubes (toward -x in the start view); then
-  // "3" held + "g" there.
+  // "3" held + "g" there. The cursor stands on the hillside's first step
+  // (y = 1), where the first generation left it.
   chord("F2", {"Right"});
   chord("3", {"g"});
-  EXPECT_TRUE(game.waitForOutput(prefix + "(-16;0;0;) (type 3)=\n")) << game.standardOutput();
+  EXPECT_TRUE(game.waitForOutput(prefix + "(-16;1;0;) (type 3)=\n")) << game.standardOutput();
   // "t" held + Page Up: the script's second object type (the lantern); "i"
-  // brings the cursor home, "x" places one there, "s" saves.
+  // brings the cursor home, "s" saves, "x" places one there, "s" again.
   chord("t", {"Prior"});
-  press(game, {"i", "x", "s"});
-  ASSERT_TRUE(game.waitForOutput("==== World saved to file")) << game.standardOutput();
+  const std::string savedLine = "==== World saved to file";
+  press(game, {"i", "s"});
+  ASSERT_EQ(waitForCount(game, savedLine, 1), 1) << game.standardOutput();
+  std::string generated = readWhole(game.workingFolder() + "/world.dat");
+  press(game, {"x", "s"});
+  ASSERT_EQ(waitForCount(game, savedLine, 2), 2) << game.standardOutput();
   std::string saved = readWhole(game.workingFolder() + "/world.dat");
-  // One more object record at (0, 0, 0) of type 1 than the default world had.
+  // One more object record at (0, 0, 0) of type 1.
   std::string lanternAtOrigin(12, '\0');
   lanternAtOrigin += std::string("\x01\0\0\0", 4);
-  EXPECT_EQ(countOf(saved, lanternAtOrigin), countOf(before, lanternAtOrigin) + 1);
+  EXPECT_EQ(countOf(saved, lanternAtOrigin), countOf(generated, lanternAtOrigin) + 1);
   // No typed key slipped through as a plain "g": no flat region was made.
   EXPECT_EQ(game.standardOutput().find("(type 0)"), std::string::npos) << game.standardOutput();
   quit(game);
