@@ -9,6 +9,7 @@
 
 Editor3D::Editor3D(Font *font, IndexedWorld *indexedWorld)
     : dialog(font),
+      menuTree(font),
       cursor(0, 0, 0),
       boxStart(0, 0, 0),
       textColor(colourWhite),

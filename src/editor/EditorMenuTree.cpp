@@ -289,7 +289,13 @@ bool EditorMenuTree::isOnOpenMenu(int x, int y) const {
 }
 
 void EditorMenuTree::openRootMenu(const Editor3D &editor) {
-  openMenus.push_back(createMenu(editor, rootTitle, 100, 50));
+  addOpenMenu(createMenu(editor, rootTitle, 100, 50));
+}
+
+void EditorMenuTree::addOpenMenu(EditorMenu *menu) {
+  if (font != nullptr && scene2D != nullptr)
+    menu->fitInto(font, scene2D->windowSize);
+  openMenus.push_back(menu);
 }
 
 void EditorMenuTree::closeMenu(EditorMenu *menu) {
@@ -322,7 +328,7 @@ void EditorMenuTree::handleMenus(Editor3D &editor, const MouseEvent &event, int 
   if (changes.isClosingActingMenu)
     closeMenu(actingMenu);
   for (EditorMenu *menu : changes.opened)
-    openMenus.push_back(menu);
+    addOpenMenu(menu);
 }
 
 void EditorMenuTree::runAction(Editor3D &editor, const EditorMenu &menu, int entry,

@@ -18,7 +18,9 @@ class EditorMenuTree {
   static const int buttonWidth = 100;
   static const int buttonHeight = 30;
 
-  EditorMenuTree() = default;
+  // Menus are fitted into the window with this font as they open (none in
+  // tests without a display: they keep where they opened).
+  explicit EditorMenuTree(Font *font = nullptr) : font(font) {}
   // Releases the menus still open.
   ~EditorMenuTree();
   EditorMenuTree(const EditorMenuTree &) = delete;
@@ -64,7 +66,13 @@ class EditorMenuTree {
   };
 
  private:
+  // Fits a menu into the window as it opens, so that where it stands does
+  // not wait for its first drawing: a click that arrives before that frame
+  // finds it where it is shown.
+  void addOpenMenu(EditorMenu *menu);
   void runAction(Editor3D &editor, const EditorMenu &menu, int entry, int nbObjectTypes,
                  MenuChanges &changes) const;
   void closeMenu(EditorMenu *menu);
+
+  Font *font;
 };
