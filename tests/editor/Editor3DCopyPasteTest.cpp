@@ -76,9 +76,7 @@ class Editor3DCopyPasteTest : public EditorFixture {
  protected:
   void SetUp() override {
     EditorFixture::SetUp();
-    addType("top.png");
-    addType("side.png");
-    addType("top.png");
+    addThreeTypes();
   }
   // The key as the game hands it on; the console line it printed.
   std::string pressQuietly(int key, int nbObjectTypes = 2) {

@@ -61,9 +61,7 @@ class EditorMenuTreeFixture : public EditorFixture {
  protected:
   void SetUp() override {
     EditorFixture::SetUp();
-    addType("top.png");
-    addType("side.png");
-    addType("top.png");
+    addThreeTypes();
     editor().currentCubeType = 1;
     editor().currentObjectType = 1;
     // The box under the cursor is centred on it (two cubes wide).
