@@ -507,7 +507,9 @@ TEST_F(EditorMenuTreeTest, ThirtyTwoByThirtyTwoRegionsFromTheHeightmap) {
 }
 
 // Every menu of the tree, opened where it opens, lies inside the 800 x 600
-// window once drawn, with its texts inside their rows: the two widest menus
+// window once drawn, with its texts inside it and each in its row's height
+// (the widest entry's text ends 5 pixels past its row, as the width the
+// menus are drawn with leaves it): the two widest menus
 // draw their texts smaller, the tallest moves up. A menu that fits where it
 // opens keeps its place and its texts' size.
 struct FitCase {
@@ -588,6 +590,23 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{{"Delete cubes and objects"}, -1, "Delete cubes and objects", true},
                     FitCase{{"Shadows calculation"}, -1, "Shadows calculation", false},
                     FitCase{{"Save and load"}, -1, "Save and load", false}));
+
+// A menu is fitted as it opens: clicks that come in the same frame, before
+// it is first drawn, reach it where it will be shown. The landscape menu
+// opens at y = 100 and moves up to 70; its first option entry is clicked at
+// once.
+TEST_F(EditorMenuTreeTest, ClickBeforeTheFirstDrawingFindsTheFittedMenu) {
+  editor().menuTree.openRootMenu(editor());
+  clickEntryNamed(landscapes);
+  EditorMenu *menu = findMenu(landscapes);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->y, 70);
+  EXPECT_LE(menu->x + menu->width, scene2D->windowSize.x());
+  const int entryY = 70 + 30 + 25;
+  mousePress(menu->x + 20, entryY);
+  mouseRelease(menu->x + 20, entryY);
+  EXPECT_NE(findMenu("Configure number of additional random cubes"), nullptr);
+}
 
 // A menu that fits keeps the place it opened at and its texts' size; one
 // that reaches past the right edge draws its texts smaller, down to the
