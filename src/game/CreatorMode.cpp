@@ -54,6 +54,8 @@ void CreatorMode::drawOverlays(Font &font) {
     panel.keepFrame();
   if (isConsoleShown)
     panel.drawConsole(font, consoleLog->lines());
-  if (!notice.empty() && platformMicroseconds() / 1000 < noticeEndMs)
+  // A script that loaded and then failed in its first frame is not told as
+  // reloaded over its own panel.
+  if (!notice.empty() && !hasScriptFailed() && platformMicroseconds() / 1000 < noticeEndMs)
     panel.drawNotice(font, notice);
 }

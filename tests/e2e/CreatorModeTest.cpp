@@ -146,6 +146,11 @@ TEST_F(CreatorModeTest, ABrokenScriptStopsUnderThePanelAndReloadsWhenSaved) {
   EXPECT_EQ(countOf(game.standardOutput(), "Script reloaded\n"), 2);
   EXPECT_TRUE(waitForCount("world.lua:9: attempt to index local 't' (a nil value)", 1));
   EXPECT_TRUE(isPanelShown());
+  // The reload's green notice, which would still be up this soon, is not
+  // drawn over the panel's red title: the script did not come back.
+  std::vector<int> title = game.screenshot(window).at(400, 18);
+  EXPECT_TRUE(title.size() == 3 && title[0] > 140 && title[1] < 80)
+      << title[0] << " " << title[1] << " " << title[2];
   // Under the panel, the last frame the script drew stays.
   EXPECT_TRUE(waitForPixel(400, 570, 0, 200, 0, seen)) << seen[0] << " " << seen[1];
 
