@@ -15,16 +15,16 @@ namespace {
 KeyboardManager *callbackTarget = nullptr;
 
 void keyDown(unsigned char c, int, int) {
-  callbackTarget->onCharacterDown(c);
+  callbackTarget->queueCharacter(c, true);
 }
 void keyUp(unsigned char c, int, int) {
-  callbackTarget->onCharacterUp(c);
+  callbackTarget->queueCharacter(c, false);
 }
 void specialDown(int key, int, int) {
-  callbackTarget->onSpecialDown(key);
+  callbackTarget->queueSpecial(key, true);
 }
 void specialUp(int key, int, int) {
-  callbackTarget->onSpecialUp(key);
+  callbackTarget->queueSpecial(key, false);
 }
 
 }  // namespace
@@ -102,25 +102,58 @@ int KeyboardManager::mapSpecialKey(int glutKey) {
   }
 }
 
+void KeyboardManager::applyKey(int code, bool isDown) {
+  if (isDown)
+    typedKeys.push_back(code);
+  setHeld(code, isDown ? 1 : 0);
+}
+
 void KeyboardManager::onCharacterDown(unsigned char c) {
-  typedKeys.push_back(c);
-  setHeld(c, 1);
+  applyKey(c, true);
 }
 
 void KeyboardManager::onCharacterUp(unsigned char c) {
-  setHeld(c, 0);
+  applyKey(c, false);
 }
 
 void KeyboardManager::onSpecialDown(int glutKey) {
   int code = mapSpecialKey(glutKey);
-  if (code < 0)
-    return;
-  typedKeys.push_back(code);
-  setHeld(code, 1);
+  if (code >= 0)
+    applyKey(code, true);
 }
 
 void KeyboardManager::onSpecialUp(int glutKey) {
   int code = mapSpecialKey(glutKey);
   if (code >= 0)
-    setHeld(code, 0);
+    applyKey(code, false);
+}
+
+void KeyboardManager::queueCharacter(unsigned char c, bool isDown) {
+  queuedKeys.push_back(QueuedKey{c, isDown});
+}
+
+void KeyboardManager::queueSpecial(int glutKey, bool isDown) {
+  int code = mapSpecialKey(glutKey);
+  if (code >= 0)
+    queuedKeys.push_back(QueuedKey{code, isDown});
+}
+
+bool KeyboardManager::isRepeatAt(size_t index) const {
+  return index + 1 < queuedKeys.size() && queuedKeys[index + 1].isDown &&
+         queuedKeys[index + 1].code == queuedKeys[index].code;
+}
+
+void KeyboardManager::takeQueuedKeys() {
+  const bool isFlooded = queuedKeys.size() > maxQueuedKeys;
+  bool isAnyPressed = false;
+  size_t nbTaken = 0;
+  for (; nbTaken < queuedKeys.size(); ++nbTaken) {
+    const QueuedKey event = queuedKeys[nbTaken];
+    if (!event.isDown && isAnyPressed && !isFlooded && !isRepeatAt(nbTaken))
+      break;
+    applyKey(event.code, event.isDown);
+    isAnyPressed = isAnyPressed || event.isDown;
+  }
+  queuedKeys.erase(queuedKeys.begin(), queuedKeys.begin() + static_cast<std::ptrdiff_t>(nbTaken));
+  nbTakenInAll += nbTaken;
 }

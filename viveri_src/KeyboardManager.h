@@ -1,10 +1,19 @@
-// Keys held right now and keys typed during the last event poll. Ordinary
-// keys are the character freeglut delivers (0-255); function keys F1-F12 map
-// to 256-267, arrows to 28-31, Page Up/Down to 33/34. While the game shows a
+// Keys held right now and keys typed since the last frame. Ordinary keys are
+// the character freeglut delivers (0-255); function keys F1-F12 map to
+// 256-267, arrows to 28-31, Page Up/Down to 33/34. While the game shows a
 // menu the held keys are hidden: isKeyDown reads all 0 for the player, the
 // editor and the scripts, and shows the keys still held once the menu goes.
+//
+// The window's key events wait in arrival order until a frame takes them. A
+// frame takes them up to the first release that comes after a press it took:
+// that release and everything after it wait for the next frame. So a key
+// pressed and released between two frames reads as held for one frame (a
+// script that reads held keys once a frame sees it), and a key typed while
+// another is held sees that key held, however slow the frames are. Mouse
+// events that arrive after a waiting key event wait with it (DeviceManager).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,11 +35,26 @@ class KeyboardManager {
   // special down, up) for the given instance; a missing instance is fatal.
   static void registerCallbacks(KeyboardManager *instance);
 
-  // The callbacks' work, reachable without freeglut for tests.
+  // One key event taken at once: a press is appended to typedKeys and held,
+  // a release lets go. The frame takes queued events this way; tests call
+  // them directly.
   void onCharacterDown(unsigned char c);
   void onCharacterUp(unsigned char c);
   void onSpecialDown(int glutKey);
   void onSpecialUp(int glutKey);
+
+  // What the freeglut callbacks do: the event waits for the next frame.
+  // Special keys the program ignores are not queued.
+  void queueCharacter(unsigned char c, bool isDown);
+  void queueSpecial(int glutKey, bool isDown);
+  // The frame's share of the waiting events, taken in arrival order (see
+  // the top of this file); called by the frame after its event poll.
+  void takeQueuedKeys();
+  // Events waiting, and how many were ever queued and taken: the mouse
+  // events stay behind the key events that arrived before them.
+  size_t nbQueuedKeys() const { return queuedKeys.size(); }
+  uint64_t nbKeysQueuedInAll() const { return nbTakenInAll + queuedKeys.size(); }
+  uint64_t nbKeysTakenInAll() const { return nbTakenInAll; }
 
   // Code of a freeglut special key, or -1 for keys the program ignores.
   static int mapSpecialKey(int glutKey);
@@ -41,8 +65,24 @@ class KeyboardManager {
   uint8_t isKeyDown[nbKeyCodes];
   std::vector<int32_t> typedKeys;
 
+  // Past this many waiting events a frame takes them all: a flood of keys
+  // is not left to lag ever further behind.
+  static const size_t maxQueuedKeys = 32;
+
  private:
+  struct QueuedKey {
+    int32_t code;
+    bool isDown;
+  };
+
+  void applyKey(int code, bool isDown);
   void setHeld(int code, uint8_t isDown);
+  // A release at `index` that the same key's press follows at once: an
+  // auto-repeat, or the same key typed twice, which leaves the key held.
+  bool isRepeatAt(size_t index) const;
+
+  std::vector<QueuedKey> queuedKeys;
+  uint64_t nbTakenInAll = 0;
 
   // The keys held right now, whether hidden or not.
   uint8_t isKeyHeld[nbKeyCodes];
