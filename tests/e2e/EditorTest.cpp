@@ -408,7 +408,8 @@ TEST_F(LoadWithProgressTest, KeysTypedWhileAWorldLoads) {
   GameProcess game;
   startOnALargeWorld(game);
   // "l" and three keys after it, typed during the save; 200 more keys
-  // arrive while the world loads.
+  // arrive while the world loads, and "s" last: none is lost, so the world
+  // is saved again once loaded.
   game.focus(window);
   game.runTool({"xdotool", "key", "s"});
   waitForTheSaveToBegin(game);
@@ -416,7 +417,14 @@ TEST_F(LoadWithProgressTest, KeysTypedWhileAWorldLoads) {
   waitForTheLoadToBegin(game);
   std::vector<std::string> burst = {"xdotool", "key", "--delay", "0"};
   burst.insert(burst.end(), 200, "i");
+  burst.push_back("s");
   game.runTool(burst);
+  ASSERT_TRUE(game.waitForOutputCount("==== World saved to file", 2, 120000))
+      << game.standardOutput();
+  std::string out = game.standardOutput();
+  size_t loaded = out.find("==== Loading world done", out.find("==== Loading world done") + 1);
+  size_t savedAgain = out.find("==== Saving world to file", out.find("==== Saving world to file") + 1);
+  EXPECT_LT(loaded, savedAgain) << out;
   expectLoadedOnceMoreAndQuit(game);
 }
 
