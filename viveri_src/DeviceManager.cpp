@@ -215,6 +215,7 @@ void DeviceManager::presentAndPoll() {
 
   glutSwapBuffers();
   glutMainLoopEvent();
+  keyboardManager->endPoll();
 
   int64_t now = platformMicroseconds();
   periodDuration = clampPeriod(now - lastFrameTime);

@@ -129,30 +129,46 @@ void KeyboardManager::onSpecialUp(int glutKey) {
 }
 
 void KeyboardManager::queueCharacter(unsigned char c, bool isDown) {
-  queuedKeys.push_back(QueuedKey{c, isDown});
+  queuedKeys.push_back(QueuedKey{c, isDown, nbPolls});
 }
 
 void KeyboardManager::queueSpecial(int glutKey, bool isDown) {
   int code = mapSpecialKey(glutKey);
   if (code >= 0)
-    queuedKeys.push_back(QueuedKey{code, isDown});
+    queuedKeys.push_back(QueuedKey{code, isDown, nbPolls});
+}
+
+void KeyboardManager::endPoll() {
+  ++nbPolls;
 }
 
 bool KeyboardManager::isRepeatAt(size_t index) const {
-  return index + 1 < queuedKeys.size() && queuedKeys[index + 1].isDown &&
-         queuedKeys[index + 1].code == queuedKeys[index].code;
+  if (index + 1 >= queuedKeys.size())
+    return false;
+  const QueuedKey &release = queuedKeys[index], &press = queuedKeys[index + 1];
+  return !release.isDown && press.isDown && press.code == release.code &&
+         press.poll == release.poll;
 }
 
 void KeyboardManager::takeQueuedKeys() {
   const bool isFlooded = queuedKeys.size() > maxQueuedKeys;
   bool isAnyPressed = false;
+  uint8_t isReleased[nbKeyCodes] = {};
   size_t nbTaken = 0;
-  for (; nbTaken < queuedKeys.size(); ++nbTaken) {
+  while (nbTaken < queuedKeys.size()) {
     const QueuedKey event = queuedKeys[nbTaken];
-    if (!event.isDown && isAnyPressed && !isFlooded && !isRepeatAt(nbTaken))
+    // An auto-repeat is taken whole and counts as a press.
+    const size_t length = isRepeatAt(nbTaken) ? 2 : 1;
+    const bool isPress = event.isDown || length == 2;
+    const bool isWaiting = isPress ? event.isDown && isReleased[event.code] : isAnyPressed;
+    if (isWaiting && !isFlooded)
       break;
-    applyKey(event.code, event.isDown);
-    isAnyPressed = isAnyPressed || event.isDown;
+    for (size_t i = nbTaken; i < nbTaken + length; ++i)
+      applyKey(queuedKeys[i].code, queuedKeys[i].isDown);
+    if (!isPress)
+      isReleased[event.code] = 1;
+    isAnyPressed = isAnyPressed || isPress;
+    nbTaken += length;
   }
   queuedKeys.erase(queuedKeys.begin(), queuedKeys.begin() + static_cast<std::ptrdiff_t>(nbTaken));
   nbTakenInAll += nbTaken;

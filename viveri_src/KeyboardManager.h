@@ -5,12 +5,16 @@
 // editor and the scripts, and shows the keys still held once the menu goes.
 //
 // The window's key events wait in arrival order until a frame takes them. A
-// frame takes them up to the first release that comes after a press it took:
-// that release and everything after it wait for the next frame. So a key
-// pressed and released between two frames reads as held for one frame (a
-// script that reads held keys once a frame sees it), and a key typed while
-// another is held sees that key held, however slow the frames are. Mouse
-// events that arrive after a waiting key event wait with it (DeviceManager).
+// frame takes them up to the first release that comes after a press it
+// took, or the first press of a key it saw released; that event and
+// everything after it wait for the next frame. So a key pressed and released
+// between two frames reads as held for one frame and a key pressed again
+// reads as up for one frame in between (a script that reads held keys once
+// a frame sees every press), and a key typed while another is held sees
+// that key held, however slow the frames are. A release and a press of the
+// same key delivered together by one poll are an auto-repeat: taken
+// together, the key stays held. Mouse events that arrive after a waiting key
+// event wait with it (DeviceManager).
 #pragma once
 
 #include <cstddef>
@@ -47,6 +51,9 @@ class KeyboardManager {
   // Special keys the program ignores are not queued.
   void queueCharacter(unsigned char c, bool isDown);
   void queueSpecial(int glutKey, bool isDown);
+  // Marks the end of an event poll: what is queued next came with a later
+  // poll (DeviceManager calls it after every poll).
+  void endPoll();
   // The frame's share of the waiting events, taken in arrival order (see
   // the top of this file); called by the frame after its event poll.
   void takeQueuedKeys();
@@ -73,16 +80,18 @@ class KeyboardManager {
   struct QueuedKey {
     int32_t code;
     bool isDown;
+    uint32_t poll;  // the poll that delivered it
   };
 
   void applyKey(int code, bool isDown);
   void setHeld(int code, uint8_t isDown);
-  // A release at `index` that the same key's press follows at once: an
-  // auto-repeat, or the same key typed twice, which leaves the key held.
+  // A release at `index` that the same key's press follows at once, from
+  // the same poll: an auto-repeat, which leaves the key held.
   bool isRepeatAt(size_t index) const;
 
   std::vector<QueuedKey> queuedKeys;
   uint64_t nbTakenInAll = 0;
+  uint32_t nbPolls = 0;
 
   // The keys held right now, whether hidden or not.
   uint8_t isKeyHeld[nbKeyCodes];

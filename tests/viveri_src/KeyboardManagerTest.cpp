@@ -88,7 +88,8 @@ TEST(KeyboardManagerTest, HiddenHeldKeysReadUpAndComeBackAsHeldNow) {
 }
 
 // Key events from the window wait until a frame takes them; each frame takes
-// them up to the first release after a press it took. A poll's events are
+// them up to the first release after a press it took or the first press of a
+// key it saw released. A poll's events are
 // written as a string: a lower-case letter is that key's press, the same
 // letter in upper case its release ('T' lets go of 't'); '>' and ')' are
 // Right's press and release. After each poll, and in the frames written
@@ -117,8 +118,12 @@ const QueueCase queueCases[] = {
      {{"aAbBcC", "a", "a"}, {"", "b", "b"}, {"", "c", "c"}, {"", "", ""}}},
     {"auto-repeat of a held key: every press in one frame, still held",
      {{"e", "e", "e"}, {"EeEeEe", "eee", "e"}, {"E", "", ""}}},
-    {"the same key typed twice: both presses, then the release",
+    {"the same key typed twice in one poll reads as an auto-repeat",
      {{"xXxX", "xx", "x"}, {"", "", ""}}},
+    {"a key pressed again in a later poll is up for one frame in between",
+     {{"k", "k", "k"}, {"KkK", "k", "k"}, {"k", "", ""}, {"K", "k", "k"}, {"", "", ""}}},
+    {"a release left waiting and the next press read as two presses",
+     {{"kK", "k", "k"}, {"k", "", ""}, {"K", "k", "k"}, {"", "", ""}}},
     {"new events wait behind those still waiting",
      {{"aAbB", "a", "a"}, {"cC", "b", "b"}, {"", "c", "c"}, {"", "", ""}}},
 };
@@ -161,6 +166,7 @@ TEST(KeyboardManagerTest, FramesTakeQueuedKeysInOrderAndNoPressIsLost) {
       SCOPED_TRACE(std::string("poll \"") + frame.poll + "\"");
       keys.typedKeys.clear();
       queueEvents(keys, frame.poll);
+      keys.endPoll();
       keys.takeQueuedKeys();
       EXPECT_EQ(keyNames(keys.typedKeys), frame.typed);
       EXPECT_EQ(heldNames(keys, allKeys), frame.held);
