@@ -4,6 +4,7 @@
 #include "FatalReport.h"
 #include "KeyboardManager.h"
 #include "PlatformDisplay.h"
+#include "PlatformKeyboard.h"
 #include "PlatformRenderer.h"
 #include "PlatformTime.h"
 #include "Scene2D.h"
@@ -169,6 +170,7 @@ void DeviceManager::create(const std::string &programPath, const std::string &ti
   device->applyStartupState(width, height);
 
   KeyboardManager::registerCallbacks(keyboardManager);
+  keyboardManager->areRepeatsPressesOnly = platformAskForRepeatsWithoutRelease();
 
   scene2D->windowSize = windowSize;
   scene2D->sceneSize = windowSize;

@@ -143,7 +143,7 @@ void KeyboardManager::endPoll() {
 }
 
 bool KeyboardManager::isRepeatAt(size_t index) const {
-  if (index + 1 >= queuedKeys.size())
+  if (areRepeatsPressesOnly || index + 1 >= queuedKeys.size())
     return false;
   const QueuedKey &release = queuedKeys[index], &press = queuedKeys[index + 1];
   return !release.isDown && press.isDown && press.code == release.code &&

@@ -11,10 +11,12 @@
 // between two frames reads as held for one frame and a key pressed again
 // reads as up for one frame in between (a script that reads held keys once
 // a frame sees every press), and a key typed while another is held sees
-// that key held, however slow the frames are. A release and a press of the
-// same key delivered together by one poll are an auto-repeat: taken
-// together, the key stays held. Mouse events that arrive after a waiting key
-// event wait with it (DeviceManager).
+// that key held, however slow the frames are. A key held long enough repeats
+// with presses alone (DeviceManager asks the window system for that); where
+// the window system sends a release before each repeated press, a release
+// and a press of the same key delivered by one poll are taken together as a
+// repeat and the key stays held. Mouse events that arrive after a waiting
+// key event wait with it (DeviceManager).
 #pragma once
 
 #include <cstddef>
@@ -75,6 +77,9 @@ class KeyboardManager {
   // Past this many waiting events a frame takes them all: a flood of keys
   // is not left to lag ever further behind.
   static const size_t maxQueuedKeys = 32;
+  // Set when the window system repeats held keys with presses alone: then
+  // every release is a real one, never part of a repeat.
+  bool areRepeatsPressesOnly = false;
 
  private:
   struct QueuedKey {
@@ -86,7 +91,8 @@ class KeyboardManager {
   void applyKey(int code, bool isDown);
   void setHeld(int code, uint8_t isDown);
   // A release at `index` that the same key's press follows at once, from
-  // the same poll: an auto-repeat, which leaves the key held.
+  // the same poll, where repeats come with releases: an auto-repeat, which
+  // leaves the key held.
   bool isRepeatAt(size_t index) const;
 
   std::vector<QueuedKey> queuedKeys;

@@ -98,6 +98,12 @@ TEST(DeviceManagerGLTest, FramesTakeInputInArrivalOrderAndProgressLeavesItWaitin
   EXPECT_FALSE(isMouseButtonDown[0]);
 }
 
+// The X server of the tests repeats held keys with presses alone once asked,
+// so the keyboard never takes a release for part of a repeat.
+TEST(DeviceManagerGLTest, HeldKeysRepeatWithPressesAlone) {
+  EXPECT_TRUE(keyboardManager->areRepeatsPressesOnly);
+}
+
 TEST(DeviceManagerGLTest, DisplayModeSwitchesKeepFullscreenMark) {
   testing::internal::CaptureStdout();
   deviceManager->setFullscreenMode(1280, 1024);

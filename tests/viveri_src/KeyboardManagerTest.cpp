@@ -103,6 +103,8 @@ struct Frame {
 struct QueueCase {
   const char *what;
   std::vector<Frame> frames;
+  // The window system repeats held keys with presses alone.
+  bool areRepeatsPressesOnly = false;
 };
 
 const QueueCase queueCases[] = {
@@ -126,6 +128,12 @@ const QueueCase queueCases[] = {
      {{"kK", "k", "k"}, {"k", "", ""}, {"K", "k", "k"}, {"", "", ""}}},
     {"new events wait behind those still waiting",
      {{"aAbB", "a", "a"}, {"cC", "b", "b"}, {"", "c", "c"}, {"", "", ""}}},
+    {"repeats by presses alone: every press typed, the key held throughout",
+     {{"e", "e", "e"}, {"eee", "eee", "e"}, {"E", "", ""}},
+     true},
+    {"repeats by presses alone: a release and the next press in one poll are two presses",
+     {{"k", "k", "k"}, {"Kk", "", ""}, {"K", "k", "k"}, {"", "", ""}},
+     true},
 };
 
 void queueEvents(KeyboardManager &keys, const std::string &events) {
@@ -158,6 +166,7 @@ TEST(KeyboardManagerTest, FramesTakeQueuedKeysInOrderAndNoPressIsLost) {
   for (const QueueCase &c : queueCases) {
     SCOPED_TRACE(c.what);
     KeyboardManager keys;
+    keys.areRepeatsPressesOnly = c.areRepeatsPressesOnly;
     std::string allKeys;
     for (const Frame &frame : c.frames) {
       for (const char *e = frame.poll; *e != 0; ++e)
