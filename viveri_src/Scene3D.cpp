@@ -36,9 +36,9 @@ float wrapDifference(float d) {
   return d;
 }
 
-// Texture offset in [0, repeat], from the program's own 15-bit generator.
-float randomShift(float repeat) {
-  int draw = randomNumber();
+// Texture offset in [0, repeat] from one number of the program's own 15-bit
+// generator.
+float randomShift(int draw, float repeat) {
   return static_cast<float>(draw) * repeat / static_cast<float>(randomNumberMax);
 }
 
@@ -190,6 +190,15 @@ void Scene3D::applyFog(const unsigned char colour[4], float distance) {
 
 void Scene3D::buildBoxGeometry(Float3 halfSize, Float3 repeat, bool isRandomOffset,
                                Float3 positions[24], Float2 texCoords[24]) {
+  int draws[nbBoxRandomDraws];
+  if (isRandomOffset)
+    for (int &draw : draws)
+      draw = randomNumber();
+  buildBoxGeometry(halfSize, repeat, isRandomOffset ? draws : NULL, positions, texCoords);
+}
+
+void Scene3D::buildBoxGeometry(Float3 halfSize, Float3 repeat, const int *randomDraws,
+                               Float3 positions[24], Float2 texCoords[24]) {
   const float hx = halfSize.x(), hy = halfSize.y(), hz = halfSize.z();
   const float rx = repeat.x(), ry = repeat.y(), rz = repeat.z();
   const Float3 corners[24] = {
@@ -234,17 +243,17 @@ void Scene3D::buildBoxGeometry(Float3 halfSize, Float3 repeat, bool isRandomOffs
     positions[i] = corners[i];
     texCoords[i] = coords[i];
   }
-  if (!isRandomOffset)
+  if (randomDraws == NULL)
     return;
   // One shift per pair of opposite faces, the v draw first.
-  float dv = randomShift(rz);
-  float du = randomShift(rx);
+  float dv = randomShift(randomDraws[0], rz);
+  float du = randomShift(randomDraws[1], rx);
   shiftTexCoords(texCoords + 0, 8, du, dv);
-  dv = randomShift(ry);
-  du = randomShift(rx);
+  dv = randomShift(randomDraws[2], ry);
+  du = randomShift(randomDraws[3], rx);
   shiftTexCoords(texCoords + 8, 8, du, dv);
-  dv = randomShift(ry);
-  du = randomShift(rz);
+  dv = randomShift(randomDraws[4], ry);
+  du = randomShift(randomDraws[5], rz);
   shiftTexCoords(texCoords + 16, 8, du, dv);
 }
 

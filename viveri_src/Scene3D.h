@@ -46,6 +46,12 @@ class Scene3D {
   // -x, +x.
   static void buildBoxGeometry(Float3 halfSize, Float3 repeat, bool isRandomOffset,
                                Float3 positions[24], Float2 texCoords[24]);
+  // The same with the random offsets made from six numbers drawn before
+  // (0 to randomNumberMax, in the order the form above draws them), or none
+  // when randomDraws is null; touches no shared state.
+  static const int nbBoxRandomDraws = 6;
+  static void buildBoxGeometry(Float3 halfSize, Float3 repeat, const int *randomDraws,
+                               Float3 positions[24], Float2 texCoords[24]);
   // A quad in the plane y = 0 centred on the origin; texture -1 binds nothing.
   void drawFlatQuad(Float2 size, int texture, Float2 repeat, bool isFacingDown);
   // Rotation by ax about x, then ay about y, then az about z, in degrees.

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "FatalReport.h"
 #include "PlatformGL.h"
@@ -100,27 +101,14 @@ VBOSet::~VBOSet() {
   geometryByTexture.clear();
 }
 
-void VBOSet::addQuad(int textureId, const Float3 vertices[4], const Float2 texCoords[4]) {
-  TextureGeometry &group = geometryByTexture[textureId];
-  for (int i = 0; i < 4; ++i) {
-    group.verticesQuadVect.push_back(vertices[i]);
-    group.texCoordQuadVect.push_back(texCoords[i]);
-  }
-}
+VBOSet::VBOSet(TextureGroups &&groups) : TextureGroups(std::move(groups)) {}
 
-void VBOSet::addTriangle(int textureId, const Float3 vertices[3], const Float2 texCoords[3]) {
-  TextureGeometry &group = geometryByTexture[textureId];
-  for (int i = 0; i < 3; ++i) {
-    group.verticesTriVect.push_back(vertices[i]);
-    group.texCoordTriVect.push_back(texCoords[i]);
-  }
-}
-
-void VBOSet::markOverlay(int textureId) {
-  geometryByTexture[textureId].isOverlay = true;
-}
-
-void TextureGeometry::appendVBOs(int textureId, std::vector<VBO *> &vbos) const {
+void VBOSet::appendVBOs(int textureId, const TextureGeometry &group) {
+  // The report shows these conditions as written, naming the group's lists.
+  const std::vector<Float3> &verticesQuadVect = group.verticesQuadVect;
+  const std::vector<Float2> &texCoordQuadVect = group.texCoordQuadVect;
+  const std::vector<Float3> &verticesTriVect = group.verticesTriVect;
+  const std::vector<Float2> &texCoordTriVect = group.texCoordTriVect;
   ASSERT(verticesQuadVect.size() == texCoordQuadVect.size());
   if (!verticesQuadVect.empty()) {
     VBO *vbo = new VBO(static_cast<int>(verticesQuadVect.size()), textureId, true,
@@ -147,7 +135,7 @@ std::pair<int, int> VBOSet::build() {
       const TextureGeometry &group = entry.second;
       if (group.isOverlay != isOverlayPass)
         continue;
-      group.appendVBOs(entry.first, vbos);
+      appendVBOs(entry.first, group);
       total += static_cast<int>(group.verticesQuadVect.size() + group.verticesTriVect.size());
       nbQuadVertices += static_cast<int>(group.verticesQuadVect.size());
     }

@@ -4,11 +4,11 @@
 // Depends on GLEW's entry-point variables and the platform's GL lookup.
 #pragma once
 
-#include <map>
 #include <utility>
 #include <vector>
 
 #include "BasicVector.h"
+#include "TextureGroups.h"
 
 // Set once by initVBOSupport; while false no buffer GL call is ever made.
 extern bool isVBOSupported;
@@ -45,33 +45,17 @@ class VBO {
   bool isTextureOpaque = false;
 };
 
-// Geometry collected for one texture: quads (4 corners each) and triangles
-// (3 each), every position with its texture coordinate.
-struct TextureGeometry {
-  std::vector<Float3> verticesQuadVect;
-  std::vector<Float2> texCoordQuadVect;
-  std::vector<Float3> verticesTriVect;
-  std::vector<Float2> texCoordTriVect;
-  bool isOverlay = false;
-
-  // Appends this group's VBOs to vbos: the quads' (when there are any), then
-  // the triangles'. Each position list must be as long as its coordinates.
-  void appendVBOs(int textureId, std::vector<VBO *> &vbos) const;
-};
-
-// Collecting phase (addQuad, addTriangle, markOverlay), then one build, then
-// draws. Rebuilding means a new VBOSet.
-class VBOSet {
+// Collecting phase (addQuad, addTriangle, markOverlay, or groups collected
+// elsewhere and handed over), then one build, then draws. Rebuilding means a
+// new VBOSet.
+class VBOSet : public TextureGroups {
  public:
   VBOSet() = default;
+  // Takes over groups collected elsewhere (a region's mesh).
+  explicit VBOSet(TextureGroups &&groups);
   ~VBOSet();
   VBOSet(const VBOSet &) = delete;
   VBOSet &operator=(const VBOSet &) = delete;
-
-  void addQuad(int textureId, const Float3 vertices[4], const Float2 texCoords[4]);
-  void addTriangle(int textureId, const Float3 vertices[3], const Float2 texCoords[3]);
-  // Overlay groups are drawn after every ordinary group.
-  void markOverlay(int textureId);
 
   // Ordinary groups in ascending texture id, then overlay groups; per group
   // the quad VBO before the triangle VBO. Returns (VBO count, vertex total).
@@ -89,7 +73,6 @@ class VBOSet {
   // Whether every ordinary group's texture is opaque.
   bool areOrdinaryTexturesOpaque() const;
 
-  std::map<int, TextureGeometry> geometryByTexture;
   std::vector<VBO *> vbos;
   // vbos[0 .. nbOrdinaryVBOs - 1] are the ordinary groups' (set by build).
   size_t nbOrdinaryVBOs = 0;
@@ -99,4 +82,7 @@ class VBOSet {
 
  private:
   void drawVBOs(size_t first, size_t end);
+  // Appends the group's VBOs: the quads' (when there are any), then the
+  // triangles'. Each position list must be as long as its coordinates.
+  void appendVBOs(int textureId, const TextureGeometry &group);
 };

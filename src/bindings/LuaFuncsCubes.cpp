@@ -1,5 +1,5 @@
-// Script library: the in-game cube creation through the editor's creation
-// state and box operation.
+// Script library: the in-game cube creation through the world's in-game
+// building and the editor's box operation.
 #include "FatalReport.h"
 #include "LuaFuncs.h"
 #include "ScriptArgs.h"
@@ -25,8 +25,7 @@ int startCubeCreation(lua_State *lua) {
   int argc = lua_gettop(lua);
   ASSERT(argc == 3);
   Float3 position(argFloat(lua, 1), argFloat(lua, 2), argFloat(lua, 3));
-  if (!world()->isEditorMode)
-    world()->editor.startBuild(position);
+  world()->startBuild(position);
   return 0;
 }
 
@@ -36,8 +35,7 @@ int manageCubeCreation(lua_State *lua) {
   bool isValidated = false;
   Int3 anchor(0, 0, 0);
   Int3 moving(0, 0, 0);
-  if (!world()->isEditorMode)
-    isValidated = world()->editor.manageBuild(anchor, moving);
+  isValidated = world()->manageBuild(anchor, moving);
   lua_pushnumber(lua, isValidated ? 1 : 0);
   for (unsigned i = 0; i < 3; ++i)
     lua_pushnumber(lua, anchor[i]);
@@ -57,7 +55,7 @@ int createCube(lua_State *lua) {
     return 0;
   // A zone of a type that does not exist would make the world file unreadable.
   ASSERT(cubeType >= 0 && cubeType < w->indexedWorld.getNbCubeType());
-  w->editor.addBoxAcrossRegions(a, b, cubeType);
+  w->buildBox(a, b, cubeType);
   return 0;
 }
 

@@ -1,8 +1,8 @@
 // The editor's state and the cursor's world position. The keys are in
 // Editor3DKeys.cpp, the actions keys and menus share in Editor3DActions.cpp,
-// the camera and mouse in Editor3DCamera.cpp, boxes and the in-game creation
-// in Editor3DBoxes.cpp, drawing in Editor3DDraw.cpp; the dialog and the menus
-// have their own classes.
+// the camera and mouse in Editor3DCamera.cpp, boxes in Editor3DBoxes.cpp,
+// drawing in Editor3DDraw.cpp; the dialog and the menus have their own
+// classes.
 #include "Editor3D.h"
 
 #include "WorldIndexator.h"
@@ -11,15 +11,12 @@ Editor3D::Editor3D(Font *font, IndexedWorld *indexedWorld)
     : dialog(font),
       cursor(0, 0, 0),
       boxStart(0, 0, 0),
-      buildMoving(0, 0, 0),
-      buildAnchor(0, 0, 0),
       textColor(colourWhite),
       worldGeneration([this](const Int3 &cornerA, const Int3 &cornerB, int cubeType) {
         return addBoxAcrossRegions(cornerA, cornerB, cubeType);
       }),
       font(font),
-      indexedWorld(indexedWorld),
-      isBuildingCubes(false) {}
+      indexedWorld(indexedWorld) {}
 
 int Editor3D::regionCubes() {
   return static_cast<int>(worldIndexator->regionSize / 10.f);

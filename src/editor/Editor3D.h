@@ -1,8 +1,7 @@
 // The world editor: a 3D cursor on the cube grid, boxes of cubes built
 // between two corners, script objects, deletes, landscapes, shadows, save and
 // load, its camera around the cursor, its status lines, its menu windows and
-// the cube type dialog; and the in-game cube creation a script can start,
-// steered by the same movement keys.
+// the cube type dialog.
 // Coordinates are cube coordinates: one cube is 10 world units.
 #pragma once
 
@@ -32,27 +31,15 @@ class Editor3D {
   void placeCamera();
   // Cursor and box preview, in editor mode.
   void draw3D();
-  // Preview of an in-game cube creation, in game mode.
-  void drawBuild();
   // Status lines and face icons, in editor mode.
   void draw2D(Font *font, int nbObjectTypes);
   // A typed key in editor mode (8-bit).
   void onKey(char key, int nbObjectTypes);
   // A mouse event in editor mode: wheel distance, turning, the menu corner.
   void onMouse(const MouseEvent &event, int nbObjectTypes);
-  // A typed key in game mode; true when the in-game cube creation took it:
-  // movement keys move the moving corner, the space bar validates.
-  bool onBuildKey(char key);
-  // A mouse event in game mode; motion turns the camera while building.
-  bool onBuildMouse(const MouseEvent &event);
-  // An in-game cube creation is under way (the player then stands still).
-  bool isBuilding() const { return isBuildingCubes; }
-  // Starts a creation at a world position (ignored while one is under way).
-  void startBuild(const Float3 &position);
-  // True once per validated creation (which then ends); the two corners.
-  bool manageBuild(Int3 &anchor, Int3 &moving);
 
-  // The cursor step of a key, after the quadrant of the editor's view.
+  // The cursor step of a key, after the quadrant of the editor's view (the
+  // in-game building steps its corner the same way).
   Int3 moveVector(int key) const;
   // One box inside one region; the corners must differ on every axis.
   bool addBox(const Int3 &cornerA, const Int3 &cornerB, int cubeType);
@@ -121,11 +108,6 @@ class Editor3D {
   int currentCubeType = 0;
   // Distance of the editor camera from the cursor, 0 to 300.
   float orbitDistance = 30.f;
-  // The in-game creation: the corner moved by the keys, the corner where it
-  // started, and whether the space bar ended it.
-  Int3 buildMoving;
-  Int3 buildAnchor;
-  bool isBuildValidated = false;
   // Edge length of the corner markers, world units.
   float markerSize = 2.5f;
   // Colour of the status text.
@@ -152,18 +134,13 @@ class Editor3D {
   void pointAt(int x, int y);
   // The progress to tell during a long action (nothing without an owner's).
   RegionProgress longActionProgress() const;
-  // Wireframe marker or box centred on a world position, in the current colour.
-  static void drawWireBox(const Float3 &center, const Float3 &size);
   // The current object and cube types with the cube type's six faces.
   void drawStatusLines(Font *font, int nbObjectTypes);
   // How many steps can be undone and redone, over the object type line.
   void drawHistoryLine(Font *font, int belowY);
-  // The red markers and the box between two corners.
-  void drawCorners(const Int3 &moving, const Int3 *anchor) const;
 
   Font *font;
   IndexedWorld *indexedWorld;
-  bool isBuildingCubes;
   // The left button's press: where, and whether it landed on a menu or
   // moved more than a click allows since.
   bool isClickPending = false;

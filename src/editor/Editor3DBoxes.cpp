@@ -1,26 +1,19 @@
-// The editor's box operations (one region, or split at region borders), the
-// cursor step of the movement keys, and the in-game cube creation that a
-// script starts and the player steers with the same keys.
+// The editor's box operations (one region, or split at region borders) and
+// the cursor step of the movement keys.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "Camera.h"
-#include "DeviceManager.h"
-#include "Scene3D.h"
 #include "Editor3D.h"
 #include "FatalReport.h"
 #include "IndexedWorld.h"
+#include "EditorWireBoxes.h"
 #include "KeyboardManager.h"
 #include "WorldIndexator.h"
 
 namespace {
 
-Float3 toWorld(const Int3 &cube) {
-  return Float3(static_cast<float>(cube.x()), static_cast<float>(cube.y()),
-                static_cast<float>(cube.z())) *
-         10.f;
-}
+const auto toWorld = EditorWireBoxes::toWorld;
 
 }  // namespace
 
@@ -95,57 +88,5 @@ bool Editor3D::addBoxAcrossRegions(const Int3 &cornerA, const Int3 &cornerB, int
           return false;
         }
       }
-  return true;
-}
-
-void Editor3D::startBuild(const Float3 &position) {
-  if (isBuildingCubes)
-    return;
-  // Divided by 10 and truncated toward zero (float to int truncates).
-  buildAnchor = Int3(static_cast<int>(position.x() / 10.f), static_cast<int>(position.y() / 10.f),
-                     static_cast<int>(position.z() / 10.f));
-  buildMoving = buildAnchor;
-  isBuildValidated = false;
-  isBuildingCubes = true;
-  // The camera turns by the pointer's motion from where it is now, not from
-  // wherever mouse look last left it (the origin at start-up).
-  scene3D->lastMousePosition = mousePosition;
-}
-
-bool Editor3D::manageBuild(Int3 &anchor, Int3 &moving) {
-  if (!isBuildingCubes)
-    return false;
-  anchor = buildAnchor;
-  moving = buildMoving;
-  if (!isBuildValidated)
-    return false;
-  isBuildingCubes = false;
-  return true;
-}
-
-bool Editor3D::onBuildKey(char key) {
-  if (!isBuildingCubes)
-    return false;
-  int code = static_cast<unsigned char>(key);
-  buildMoving = buildMoving + moveVector(code);
-  if (code == ' ')
-    isBuildValidated = true;
-  return true;
-}
-
-bool Editor3D::onBuildMouse(const MouseEvent &event) {
-  if (!isBuildingCubes)
-    return false;
-  if (event.state == 2 || event.state == 3) {
-    Camera *camera = scene3D->camera;
-    camera->rotatePitch(-static_cast<float>(event.y - scene3D->lastMousePosition.y()));
-    camera->rotateHeading(-static_cast<float>(event.x - scene3D->lastMousePosition.x()));
-    scene3D->lastMousePosition = Int2(event.x, event.y);
-    // The range the player's own mouse look keeps: never over the top.
-    if (camera->pitch > 90.f)
-      camera->setPitch(90.f);
-    else if (camera->pitch < -90.f)
-      camera->setPitch(-90.f);
-  }
   return true;
 }

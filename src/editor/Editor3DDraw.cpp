@@ -1,6 +1,5 @@
 // The editor's drawing: the red cursor marker and the box being built in 3D,
-// the same preview for an in-game creation, and the status lines with the
-// current cube type's six faces in 2D.
+// and the status lines with the current cube type's six faces in 2D.
 #include <GL/gl.h>
 
 #include <string>
@@ -8,6 +7,7 @@
 #include "CubeType.h"
 #include "DeviceManager.h"
 #include "Editor3D.h"
+#include "EditorWireBoxes.h"
 #include "FatalReport.h"
 #include "Font.h"
 #include "Image.h"
@@ -17,12 +17,6 @@
 #include "Sprite.h"
 
 namespace {
-
-Float3 toWorld(const Int3 &cube) {
-  return Float3(static_cast<float>(cube.x()), static_cast<float>(cube.y()),
-                static_cast<float>(cube.z())) *
-         10.f;
-}
 
 // A world made without a font (build tools, tests) draws no text.
 void printLine(Font *font, const Colour &colour, const std::string &text, int x, int y) {
@@ -34,41 +28,8 @@ void printLine(Font *font, const Colour &colour, const std::string &text, int x,
 
 }  // namespace
 
-void Editor3D::drawWireBox(const Float3 &center, const Float3 &size) {
-  glPushMatrix();
-  glLoadMatrixf(scene3D->viewMatrix);
-  glTranslatef(center.x(), center.y(), center.z());
-  scene3D->drawBox(size, Float3(1, 1, 1), NULL, false);
-  glPopMatrix();
-}
-
-void Editor3D::drawCorners(const Int3 &moving, const Int3 *anchor) const {
-  glDisable(GL_TEXTURE_2D);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-  glDisable(GL_CULL_FACE);
-  Colour previous = deviceManager->getCurrentColour();
-  glColor4ub(colourRed.r, colourRed.g, colourRed.b, colourRed.a);
-  Float3 marker(markerSize, markerSize, markerSize);
-  drawWireBox(toWorld(moving), marker);
-  if (anchor != NULL) {
-    drawWireBox(toWorld(*anchor), marker);
-    drawWireBox((toWorld(moving) + toWorld(*anchor)) / 2.f, toWorld(*anchor) - toWorld(moving));
-  }
-  glColor4ub(previous.r, previous.g, previous.b, previous.a);
-  // The engine's usual polygon state.
-  glEnable(GL_TEXTURE_2D);
-  glPolygonMode(GL_BACK, GL_LINE);
-  glPolygonMode(GL_FRONT, GL_FILL);
-  glEnable(GL_CULL_FACE);
-}
-
 void Editor3D::draw3D() {
-  drawCorners(cursor, isBoxStarted ? &boxStart : NULL);
-}
-
-void Editor3D::drawBuild() {
-  if (isBuildingCubes)
-    drawCorners(buildMoving, &buildAnchor);
+  EditorWireBoxes::drawCorners(cursor, isBoxStarted ? &boxStart : NULL, markerSize);
 }
 
 void Editor3D::draw2D(Font *font, int nbObjectTypes) {

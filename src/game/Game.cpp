@@ -8,7 +8,6 @@
 #include "Font.h"
 #include "KeyboardManager.h"
 #include "Menus.h"
-#include "Player.h"
 #include "SaveGame.h"
 #include "Scene2D.h"
 #include "ScriptContext.h"
@@ -139,7 +138,7 @@ void Game::handleSaveRequest() {
 }
 
 bool Game::isEditorDialogOpen() const {
-  return world->editor.dialog.isOpen();
+  return world->isEditorDialogOpen();
 }
 
 void Game::handleTypedKeys() {
@@ -169,11 +168,7 @@ void Game::handleMouseEvents() {
       continue;
     }
     int nbObjectTypes = scriptHost->getNbObjectTypes();
-    if (world->isEditorMode) {
-      world->editor.onMouse(event, nbObjectTypes);
-    } else if (!world->editor.onBuildMouse(event)) {
-      world->player->onMouse(event);
-    }
+    world->onMouse(event, nbObjectTypes);
   }
 }
 

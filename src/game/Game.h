@@ -11,10 +11,6 @@ class SoundManager;
 class Sprite;
 class World;
 
-// Pending save-game requests of the script: a file name, "" when none.
-extern std::string loadGameFileName;
-extern std::string saveGameFileName;
-
 // One typed key against the screen flags (main menu, options menu, running).
 // Returns true when the key then goes on to the world: only while playing.
 // While the editor has a dialog open, Escape neither shows nor hides a menu.

@@ -1,6 +1,7 @@
 // The world object's start (loading screen, player, skybox), its per-frame
-// update, the 3D and 2D passes the game script asks for, key dispatch between
-// the editor and the player, and the collision answers.
+// update, the 3D and 2D passes the game script asks for, key and mouse
+// dispatch between the editor, the in-game building and the player, and the
+// collision answers.
 #include "World.h"
 
 #include "CustomObjectTypeManager.h"
@@ -27,6 +28,7 @@
 #include "Skybox.h"
 #include "Sprite.h"
 #include "SpriteManager.h"
+#include "ViewFrustum.h"
 #include "Water.h"
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
@@ -159,37 +161,41 @@ void World::draw() {
   cotm->isEditorMode = isEditorMode;
   // The regions in view, built and culled; their faces are drawn in white.
   glColor4ub(255, 255, 255, 255);
-  worldIndexator->prepareDrawing();
+  WorldIndexator &table = *worldIndexator;
+  regionDrawing.prepare(table, scene3D->camera->position,
+                        RegionDrawing::frustumOfCurrentMatrices());
   // Faces that all cover what is behind them go before the sky, which then
   // fills only the pixels they leave (with a strict depth test, a face at
   // the sky's very depth keeps its pixel, as when drawn over the sky).
   // The player goes before both, so a see-through figure would blend with
   // the cleared window instead of the sky: then the sky goes first.
   const bool isSkyLast = !isReferenceDrawingUsed && player->isDrawnOpaque() &&
-                         worldIndexator->areDrawnFacesOpaque();
+                         regionDrawing.areDrawnFacesOpaque(table);
   if (!isSkyLast)
     drawSky();
   drawPlayer();
   scene3D->applyFog(fogColor, viewDistance - fogShortening);
-  worldIndexator->drawPreparedFaces();
+  regionDrawing.drawFaces(table);
   if (isSkyLast) {
     glDisable(GL_FOG);
     glDepthFunc(GL_LESS);
     drawSky();
     glDepthFunc(GL_LEQUAL);
     scene3D->applyFog(fogColor, viewDistance - fogShortening);
-    WorldIndexator::setFaceDrawingState();
+    RegionDrawing::setFaceDrawingState();
   }
-  worldIndexator->drawOverlaysAndObjects(isEditorMode, [](const CustomObject &record) {
-    cotm->drawObject(record);
-  });
+  regionDrawing.drawOverlaysAndObjects(
+      table, isEditorMode, [](const CustomObject &record) { cotm->drawObject(record); });
 
   if (isEditorMode)
     editor.draw3D();
   else
-    editor.drawBuild();
+    building.drawBuild();
 
-  indexedWorld.drawWater(0.f, 2.f * viewDistance);
+  if (indexedWorld.waterEnabled) {
+    indexedWorld.water->place(0.f, 2.f * viewDistance, *scene3D->camera);
+    waterDrawing.draw(*indexedWorld.water);
+  }
   glDisable(GL_FOG);
 }
 
@@ -214,7 +220,7 @@ void World::draw2D(int nbObjectTypes) {
   // A full-screen sprite drawn this frame hides the 3D world.
   isHidden = scriptContext.fullscreenSpriteDrawn;
   if (!isHidden && indexedWorld.waterEnabled && indexedWorld.water != NULL)
-    indexedWorld.water->drawUnderwater(*scene3D->camera);
+    waterDrawing.drawUnderwater(*indexedWorld.water, *scene3D->camera);
   glColor4ub(255, 255, 255, 255);
   if (isEditorMode)
     editor.draw2D(font, nbObjectTypes);
@@ -239,25 +245,58 @@ void World::update(lua_State *luaState) {
   cotm->endFrameMarks();
   // The player's position is read for each record: a manage function may
   // move the player.
-  worldIndexator->update([this](CustomObject &record) {
+  const Float3 cameraPosition = scene3D->camera->position;
+  worldIndexator->update(cameraPosition, [this](CustomObject &record) {
     cotm->manageObject(record, player->getPosition());
   });
+  // The buffers of the regions that left the view go; the textures of those
+  // kept stay.
+  regionDrawing.update(*worldIndexator, cameraPosition);
+  regionDrawing.markCubeTypesUsed(*cubeTypeManager);
   cubeTypeManager->freeIdleTextures();
   cotm->unloadIdleTypes();
 
-  if (!isEditorMode && !isHidden && !editor.isBuilding())
+  if (!isEditorMode && !isHidden && !building.isBuilding())
     player->update(this);
 }
 
 void World::onKey(char key, int nbObjectTypes) {
-  if ((key == 'a' || key == 'A') && !editor.dialog.isOpen())
+  if ((key == 'a' || key == 'A') && !isEditorDialogOpen())
     isEditorMode = !isEditorMode;
   if (isEditorMode) {
     editor.onKey(key, nbObjectTypes);
     return;
   }
-  if (!editor.onBuildKey(key))
+  // The building's corner steps as the editor's cursor would.
+  Int3 step = editor.moveVector(static_cast<unsigned char>(key));
+  if (!building.onBuildKey(key, step))
     player->onKey(key);
+}
+
+void World::onMouse(const MouseEvent &event, int nbObjectTypes) {
+  if (isEditorMode) {
+    editor.onMouse(event, nbObjectTypes);
+    return;
+  }
+  if (!building.onBuildMouse(event))
+    player->onMouse(event);
+}
+
+bool World::isEditorDialogOpen() const {
+  return editor.dialog.isOpen();
+}
+
+void World::startBuild(const Float3 &position) {
+  if (!isEditorMode)
+    building.startBuild(position);
+}
+
+bool World::manageBuild(Int3 &anchor, Int3 &moving) {
+  return !isEditorMode && building.manageBuild(anchor, moving);
+}
+
+bool World::buildBox(const Int3 &cornerA, const Int3 &cornerB, int cubeType) {
+  return editor.addBoxAcrossRegions(cornerA, cornerB, cubeType);
 }
 
 void World::setReverseMouseY(bool isReverse) {

@@ -1,19 +1,24 @@
 // The running world: owns the indexed world (regions, cube types, water), the
-// editor, the player and the skybox; updated once per frame by the game loop,
-// drawn when the game script asks for the 3D world and its 2D overlay, and
-// the collision answers of the player and the script.
+// drawing of its regions and water, the editor, the player and the skybox;
+// updated once per frame by the game loop, drawn when the game script asks
+// for the 3D world and its 2D overlay, and the collision answers of the
+// player and the script.
 #pragma once
 
 #include <cstdint>
 
 #include "Editor3D.h"
+#include "InGameBuilding.h"
 #include "IndexedWorld.h"
 #include "Object3D.h"
+#include "RegionDrawing.h"
+#include "WaterDrawing.h"
 
 class Font;
 class Player;
 class Skybox;
 class SoundManager;
+struct MouseEvent;
 struct lua_State;
 
 class World : public Object3D {
@@ -40,9 +45,20 @@ class World : public Object3D {
   void draw2D(int nbObjectTypes);
   // Before draw: the editor's camera, or the orbit behind the player.
   void placeCamera();
-  // "a"/"A" toggles editor mode when no dialog is open; then the editor, or
-  // the in-game cube creation and the player.
+  // The one door for keys: "a"/"A" toggles editor mode when no dialog is
+  // open; then the editor, or the in-game building and the player.
   void onKey(char key, int nbObjectTypes);
+  // The one door for the mouse: the editor and its menus in editor mode,
+  // else the in-game building and the player.
+  void onMouse(const MouseEvent &event, int nbObjectTypes);
+  // The editor's cube type dialog is open: it takes Escape and "a".
+  bool isEditorDialogOpen() const;
+  // The in-game building a script drives, outside editor mode only: a
+  // start, the state read once per validated box, and the box built by the
+  // editor's box operation (split at region borders).
+  void startBuild(const Float3 &position);
+  bool manageBuild(Int3 &anchor, Int3 &moving);
+  bool buildBox(const Int3 &cornerA, const Int3 &cornerB, int cubeType);
   void setReverseMouseY(bool isReverse);
 
   // Creates the script object types (cotm) before the indexed world and
@@ -56,8 +72,13 @@ class World : public Object3D {
   };
   ObjectTypesLifetime objectTypesLifetime;
   bool isEditorMode;
+  // Before the indexed world: the regions it keeps buffers for go first.
+  RegionDrawing regionDrawing;
   IndexedWorld indexedWorld;
+  // Its pictures load after the world file's, before the loading screen.
+  WaterDrawing waterDrawing;
   Editor3D editor;
+  InGameBuilding building;
   Font *font;      // not owned
   Player *player;  // owned
   bool isHidden;

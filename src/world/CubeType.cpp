@@ -16,7 +16,11 @@ const char *const faceNameFields[6] = {"the top texture name",   "the bottom tex
                                        "the front texture name", "the back texture name",
                                        "the left texture name",  "the right texture name"};
 
+// Without a sprite manager (the model on its own, as its tests use it, with
+// no window) a type holds no pictures; the game always has one.
 Sprite *createShadowSprite() {
+  if (spriteManager == NULL)
+    return NULL;
   return spriteManager->createSprite("black_semi_transparent.png", 1);
 }
 
@@ -55,8 +59,10 @@ CubeType::CubeType(FILE *fd) {
 
 CubeType::~CubeType() {
   freeTextures();
-  ASSERT(textureShadow != NULL);
-  spriteManager->removeSprite(textureShadow);
+  if (spriteManager != NULL) {
+    ASSERT(textureShadow != NULL);
+    spriteManager->removeSprite(textureShadow);
+  }
 }
 
 void CubeType::write(FILE *fd) const {
@@ -102,7 +108,8 @@ void CubeType::freeTextures() {
 void CubeType::modify(const std::string names[6], bool stretchTexture,
                       bool divideTextureCoordinates, bool randomTextureCoordinates,
                       bool collidable) {
-  spriteManager->removeSprite(textureShadow);
+  if (textureShadow != NULL)
+    spriteManager->removeSprite(textureShadow);
   textureShadow = NULL;
   freeTextures();
   for (int i = 0; i < 6; ++i)

@@ -8,8 +8,9 @@
 #include "CubeType.h"
 #include "CubeTypeManager.h"
 #include "FatalReport.h"
+#include "MeshingContext.h"
 #include "Scene3D.h"
-#include "VBO.h"
+#include "TextureGroups.h"
 #include "WorldFile.h"
 #include "ZoneGrid.h"
 
@@ -97,11 +98,10 @@ bool CubeZone::isCollidingPoint(const Float3 &point) const {
   return isInside(center - half, center + half, point);
 }
 
-// The four probes of one face at once: one type lookup for all of them.
-bool CubeZone::isSolidBoxHolding(const Float3 probes[4]) const {
-  int32_t id = cubeTypeIndex;
-  ASSERT(id >= 0);
-  if (!cubeTypeManager->getCubeType(id)->collidable)
+// The four probes of one face at once. The type's index was checked when
+// the context was taken.
+bool CubeZone::isSolidBoxHolding(const Float3 probes[4], const MeshingContext &context) const {
+  if (!context.typeOf(*this).collidable)
     return false;
   Float3 half = size * 0.5f;
   Float3 low = center - half, high = center + half;
@@ -136,19 +136,20 @@ bool CubeZone::intersectSegment(const Float3 &start, const Float3 &end, Float3 &
 }
 
 template <typename HiddenFaceTest>
-void CubeZone::addFaces(VBOSet &set, const HiddenFaceTest &isHidden) {
-  CubeType *type = cubeTypeManager->getCubeType(cubeTypeIndex);
+void CubeZone::addFaces(TextureGroups &groups, const MeshingContext &context,
+                        const int *randomDraws, const HiddenFaceTest &isHidden) const {
+  const MeshCubeType &type = context.typeOf(*this);
   Float3 scale = size / 10.f;
-  if (type->stretchTexture)
+  if (type.stretchTexture)
     scale = Float3(1, 1, 1);
-  if (type->divideTextureCoordinates)
+  if (type.divideTextureCoordinates)
     scale = scale * 0.04f;
 
   Float3 corners[24];
   Float2 texCoords[24];
-  Scene3D::buildBoxGeometry(size * 0.5f, scale, type->randomTextureCoordinates, corners, texCoords);
+  Scene3D::buildBoxGeometry(size * 0.5f, scale, type.randomTextureCoordinates ? randomDraws : NULL,
+                            corners, texCoords);
 
-  type->loadTextures();
   for (int f = 0; f < 6; ++f) {
     Float3 *faceCorners = corners + 4 * f;
     Float2 *faceTexCoords = texCoords + 4 * f;
@@ -156,9 +157,8 @@ void CubeZone::addFaces(VBOSet &set, const HiddenFaceTest &isHidden) {
       faceCorners[k] += center;
       faceTexCoords[k].y() = 1.f - faceTexCoords[k].y();
     }
-    type->loadTextures();
-    int texture = isFaceInShadow[shadowFaceOfRenderFace[f]] ? type->getFaceShadowedTexture(f)
-                                                            : type->getFaceTexture(f);
+    int texture = isFaceInShadow[shadowFaceOfRenderFace[f]] ? type.faceShadowedTexture[f]
+                                                            : type.faceTexture[f];
 
     // A face is hidden when all four probes, just outside its corners,
     // lie inside one other solid zone (the probes computed once per face).
@@ -166,39 +166,40 @@ void CubeZone::addFaces(VBOSet &set, const HiddenFaceTest &isHidden) {
     for (int k = 0; k < 4; ++k)
       probes[k] = center + ((faceCorners[k] + renderFaceOffset[f]) - center) * 0.9999f;
     if (!isHidden(probes))
-      set.addQuad(texture, faceCorners, faceTexCoords);
+      groups.addQuad(texture, faceCorners, faceTexCoords);
   }
 
-  if (!shadowsEnabled || cubeTypeIndex >= cubeTypeManager->getNbCubeType())
+  if (!context.isShadowed || !type.isKnown)
     return;
-  type = cubeTypeManager->getCubeType(cubeTypeIndex);
-  type->loadTextures();
-  int shadowTexture = type->getShadowTexture();
+  int shadowTexture = type.shadowTexture;
   static const Float2 shadowTexCoords[3] = {Float2(0, 0), Float2(1, 0), Float2(0, 1)};
   for (int i = 0; i < 6; ++i) {
     const std::vector<Float3> &points = shadowTrianglesForEachFace[i];
     Float3 base = center + shadowFaceOffset[i];
     for (size_t k = 0; k + 2 < points.size(); k += 3) {
       Float3 triangle[3] = {base + points[k], base + points[k + 1], base + points[k + 2]};
-      set.addTriangle(shadowTexture, triangle, shadowTexCoords);
+      groups.addTriangle(shadowTexture, triangle, shadowTexCoords);
     }
   }
-  set.markOverlay(shadowTexture);
+  groups.markOverlay(shadowTexture);
 }
 
-void CubeZone::buildGeometry(VBOSet &set, const std::vector<CubeZone> &zones) {
+void CubeZone::buildGeometry(TextureGroups &groups, const std::vector<CubeZone> &zones,
+                             const MeshingContext &context, const int *randomDraws) const {
   // Every other zone in list order, with the point test of that zone.
-  addFaces(set, [&](const Float3 probes[4]) {
+  addFaces(groups, context, randomDraws, [&](const Float3 probes[4]) {
     for (const CubeZone &other : zones) {
       if (&other == this)
         continue;
-      if (other.isSolidBoxHolding(probes))
+      if (other.isSolidBoxHolding(probes, context))
         return true;
     }
     return false;
   });
 }
 
-void CubeZone::buildGeometry(VBOSet &set, const ZoneGrid &grid, size_t selfIndex) {
-  addFaces(set, [&](const Float3 probes[4]) { return grid.isFaceHidden(selfIndex, probes); });
+void CubeZone::buildGeometry(TextureGroups &groups, const ZoneGrid &grid, size_t selfIndex,
+                             const MeshingContext &context, const int *randomDraws) const {
+  addFaces(groups, context, randomDraws,
+           [&](const Float3 probes[4]) { return grid.isFaceHidden(selfIndex, probes); });
 }

@@ -15,7 +15,6 @@
 #include "FatalReport.h"
 #include "LittleEndian.h"
 #include "PlatformFile.h"
-#include "Scene3D.h"
 #include "Water.h"
 #include "WorldFile.h"
 #include "WorldIndexator.h"
@@ -151,14 +150,4 @@ CubeType *IndexedWorld::getCubeType(int index) {
 
 int IndexedWorld::getNbCubeType() const {
   return cubeTypeManager->getNbCubeType();
-}
-
-void IndexedWorld::drawWater(float low, float high) {
-  if (!waterEnabled)
-    return;
-  water->extent = 2.f * high;
-  water->extentMin = 2.f * low;
-  water->nbRepeats = std::trunc((2.f * high - 2.f * low) / water->tileSize);
-  water->update(*scene3D->camera);
-  water->draw();
 }

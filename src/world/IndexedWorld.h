@@ -37,9 +37,8 @@ class IndexedWorld {
   CubeType *getCubeType(int index);
   int getNbCubeType() const;
 
-  void drawWater(float low, float high);
-
-  // The water surface, tile size 10; drawn only while waterEnabled.
+  // The water surface, tile size 10; placed and drawn only while
+  // waterEnabled (the world's drawing does both).
   Water *water = NULL;
   bool waterEnabled = true;
 };

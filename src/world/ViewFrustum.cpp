@@ -5,12 +5,8 @@
 // normal does.
 #include "ViewFrustum.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
-
-bool isViewFrustumCullingEnabled = true;
 
 namespace {
 
@@ -53,13 +49,6 @@ ViewFrustum::ViewFrustum(const float projection[16], const float modelview[16]) 
     marginPerUnit[p] = relativeMargin * magnitude[0] / length;
     marginBase[p] = smallestMargin + relativeMargin * magnitude[1] / length;
   }
-}
-
-ViewFrustum ViewFrustum::fromCurrentMatrices() {
-  float projection[16], modelview[16];
-  glGetFloatv(GL_PROJECTION_MATRIX, projection);
-  glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-  return ViewFrustum(projection, modelview);
 }
 
 bool ViewFrustum::isBoxOutside(const Float3 &low, const Float3 &high) const {

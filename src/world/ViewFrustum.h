@@ -6,16 +6,11 @@
 
 #include "BasicVector.h"
 
-// Regions outside the view frustum are not drawn while this is on; off draws
-// every region of the view cube as before (tests compare both pictures).
-extern bool isViewFrustumCullingEnabled;
-
 class ViewFrustum {
  public:
-  // Matrices column by column, as GL keeps them.
+  // Matrices column by column, as GL keeps them (the drawing reads them
+  // from GL).
   ViewFrustum(const float projection[16], const float modelview[16]);
-  // From the GL_PROJECTION and GL_MODELVIEW matrices now current.
-  static ViewFrustum fromCurrentMatrices();
 
   // True only when the whole box lies clearly outside one of the planes (by
   // more than a tenth of a cube and more than the renderer's rounding of

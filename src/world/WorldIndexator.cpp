@@ -1,9 +1,7 @@
 // The region table: allocation, growth and shrinking, box placement, the
-// editor's operations, the per-frame walk and draw around the camera, and the
-// table part of the world file.
+// editor's operations, the per-frame walk around the camera, and the table
+// part of the world file.
 #include "WorldIndexator.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Camera.h"
-#include "Colour.h"
 #include "CubeTypeManager.h"
-#include "DeviceManager.h"
 #include "FatalReport.h"
-#include "Scene2D.h"
-#include "Scene3D.h"
-#include "VBO.h"
-#include "ViewFrustum.h"
 #include "WorldFile.h"
 #include "WorldRegion.h"
 
@@ -75,9 +66,27 @@ WorldIndexator::ViewRange WorldIndexator::clippedViewRange(int32_t center, int32
   return ViewRange{static_cast<int32_t>(first), static_cast<int32_t>(last)};
 }
 
+bool WorldIndexator::ViewCube::isOnShell(const Int3 &index) const {
+  // In 64 bits: center +- radius may leave 32 bits.
+  for (unsigned a = 0; a < 3; ++a)
+    if (int64_t(index[a]) == int64_t(center[a]) - radius ||
+        int64_t(index[a]) == int64_t(center[a]) + radius)
+      return true;
+  return false;
+}
+
+WorldIndexator::ViewCube WorldIndexator::viewCubeAround(const Float3 &cameraPosition) const {
+  ViewCube cube;
+  cube.center = regionIndexOf(cameraPosition);
+  cube.radius = regionsInViewDistance() + 1;
+  cube.x = clippedViewRange(cube.center.x(), cube.radius, tableRegionSize.x());
+  cube.y = clippedViewRange(cube.center.y(), cube.radius, tableRegionSize.y());
+  cube.z = clippedViewRange(cube.center.z(), cube.radius, tableRegionSize.z());
+  return cube;
+}
+
 WorldIndexator::WorldIndexator(float regionSize)
     : regionSize(regionSize), tableOrigin(-1, -1, -1), tableRegionSize(2, 2, 2) {
-  ASSERT(deviceManager);
   allocateTable();
 }
 
@@ -314,20 +323,17 @@ bool WorldIndexator::isCollidingPoint(const Float3 &point) const {
   return getRegion(posIndex)->isCollidingPoint(point);
 }
 
-void WorldIndexator::update(const ManageObjectCallback &manageObject) {
+void WorldIndexator::update(const Float3 &cameraPosition,
+                            const ManageObjectCallback &manageObject) {
   // The walk runs over the regions of the table as it was when the walk
   // began: a script callback may add cubes and so grow the table at its low
   // end while the walk goes on.
   Int3 startOrigin = tableOrigin;
-  Int3 c = regionIndexOf(scene3D->camera->position);
-  int32_t n = regionsInViewDistance() + 1;
-  ViewRange rx = clippedViewRange(c.x(), n, tableRegionSize.x());
-  ViewRange ry = clippedViewRange(c.y(), n, tableRegionSize.y());
-  ViewRange rz = clippedViewRange(c.z(), n, tableRegionSize.z());
+  ViewCube cube = viewCubeAround(cameraPosition);
   std::vector<WorldRegion::MovedObject> movedObjects;
-  for (int32_t x = rx.first; x <= rx.last; ++x)
-    for (int32_t y = ry.first; y <= ry.last; ++y)
-      for (int32_t z = rz.first; z <= rz.last; ++z) {
+  for (int32_t x = cube.x.first; x <= cube.x.last; ++x)
+    for (int32_t y = cube.y.first; y <= cube.y.last; ++y)
+      for (int32_t z = cube.z.first; z <= cube.z.last; ++z) {
         Int3 absoluteIndex = Int3(x, y, z) + startOrigin;
         Int3 index = absoluteIndex - tableOrigin;
         if (isInsideTable(index))
@@ -345,156 +351,10 @@ void WorldIndexator::update(const ManageObjectCallback &manageObject) {
       CustomObject::currentObject = &region->objects.back();
   }
 
-  int nbRemoved = 0;
+  // The drawing forgets the geometry of the regions that left the view.
   int64_t nbRegions = regionCount(tableRegionSize);
-  for (int64_t cell = 0; cell < nbRegions; ++cell) {
-    WorldRegion *region = tableRegions[cell];
-    if (region->visited) {
-      region->visited = false;
-    } else if (region->dropGeometry() > 0) {
-      ++nbRemoved;
-    }
-  }
-  if (nbRemoved > 0) {
-    printf("Removed %d regions\n", nbRemoved);
-    fflush(stdout);
-  }
-}
-
-void WorldIndexator::setFaceDrawingState() {
-  glEnable(GL_TEXTURE_2D);
-  glPolygonMode(GL_FRONT, GL_FILL);
-  glPolygonMode(GL_BACK, GL_LINE);
-  glEnable(GL_CULL_FACE);
-  glDisable(GL_LIGHTING);
-}
-
-bool WorldIndexator::areDrawnFacesOpaque() {
-  if (!isOpaqueBlendingSkipped || !isCurrentColourOpaque())
-    return false;
-  for (const DrawnRegion &drawn : drawnRegions) {
-    Int3 index = drawn.index + drawOrigin - tableOrigin;
-    if (drawn.isDrawn && isInsideTable(index) && !getRegion(index)->areFacesOpaque())
-      return false;
-  }
-  return true;
-}
-
-void WorldIndexator::draw(bool showRegionBoxes, const DrawObjectCallback &drawObject) {
-  prepareDrawing();
-  drawPreparedFaces();
-  drawOverlaysAndObjects(showRegionBoxes, drawObject);
-}
-
-void WorldIndexator::prepareDrawing() {
-  // Table indices of this frame: a draw callback that adds cubes may grow
-  // the table, so each index is taken relative to the origin at the start.
-  drawOrigin = tableOrigin;
-  Int3 c = regionIndexOf(scene3D->camera->position);
-  int32_t n = regionsInViewDistance() + 1;
-  ViewRange rx = clippedViewRange(c.x(), n, tableRegionSize.x());
-  ViewRange ry = clippedViewRange(c.y(), n, tableRegionSize.y());
-  ViewRange rz = clippedViewRange(c.z(), n, tableRegionSize.z());
-  setFaceDrawingState();
-  // Regions are drawn under the matrices current now.
-  ViewFrustum frustum = ViewFrustum::fromCurrentMatrices();
-  nbRegionsDrawn = 0;
-  nbRegionsCulled = 0;
-  nbQuadsDrawn = 0;
-
-  drawnRegions.clear();
-  bool isOnePrepared = false;
-  nbBuiltThisFrame = 0;
-  nbVBOsBuiltThisFrame = 0;
-  nbVerticesBuiltThisFrame = 0;
-  for (int32_t x = rx.first; x <= rx.last; ++x)
-    for (int32_t y = ry.first; y <= ry.last; ++y)
-      for (int32_t z = rz.first; z <= rz.last; ++z) {
-        Int3 index = Int3(x, y, z);
-        if (!isInsideTable(index))
-          continue;
-        WorldRegion *region = getRegion(index);
-        // The shell of the view cube, in 64 bits: c +- n may leave 32 bits.
-        auto isShell = [n](int32_t i, int32_t center) {
-          return int64_t(i) == int64_t(center) - n || int64_t(i) == int64_t(center) + n;
-        };
-        bool isOnShell = isShell(x, c.x()) || isShell(y, c.y()) || isShell(z, c.z());
-        if (isOnShell) {
-          // Edge regions are prepared, one per frame, but never drawn.
-          if (loadNewRegions && !region->hasGeometry() && !isOnePrepared) {
-            std::pair<int, int> counts = region->buildGeometry();
-            printf("Loaded one new region (%d VBO, %d vertices)\n", counts.first, counts.second);
-            fflush(stdout);
-            isOnePrepared = true;
-          }
-          continue;
-        }
-        bool isDrawn = false;
-        std::pair<int, int> counts = region->prepareFaces(frustum, isDrawn);
-        ++(isDrawn ? nbRegionsDrawn : nbRegionsCulled);
-        if (isDrawn && region->hasGeometry())
-          nbQuadsDrawn += region->geometry->nbQuadVertices / 4;
-        if (counts.first >= 1) {
-          ++nbBuiltThisFrame;
-          nbVBOsBuiltThisFrame += counts.first;
-          nbVerticesBuiltThisFrame += counts.second;
-        }
-        drawnRegions.push_back(DrawnRegion{Int3(x, y, z), isDrawn});
-      }
-}
-
-void WorldIndexator::drawPreparedFaces() {
-  setFaceDrawingState();
-  for (const DrawnRegion &drawn : drawnRegions) {
-    Int3 index = drawn.index + drawOrigin - tableOrigin;
-    if (isInsideTable(index))
-      getRegion(index)->drawPreparedFaces(drawn.isDrawn);
-  }
-}
-
-void WorldIndexator::drawOverlaysAndObjects(bool showRegionBoxes,
-                                            const DrawObjectCallback &drawObject) {
-  // Every face is drawn now: the shadow overlays darken the faces of the
-  // neighbouring regions too, where they reach over the border. By index and
-  // by copy: an object's drawing may draw the world again.
-  // Copies: an object that draws the world again lists the regions anew.
-  const Int3 startOrigin = drawOrigin;
-  const int nbBuilt = nbBuiltThisFrame;
-  const int64_t nbVBOs = nbVBOsBuiltThisFrame;
-  const int64_t nbVertices = nbVerticesBuiltThisFrame;
-  for (size_t i = 0; i < drawnRegions.size(); ++i) {
-    DrawnRegion drawn = drawnRegions[i];
-    Int3 index = drawn.index + startOrigin - tableOrigin;
-    if (!isInsideTable(index))
-      continue;
-    getRegion(index)->drawOverlaysAndObjects(drawn.isDrawn, drawObject);
-    if (showRegionBoxes)
-      drawRegionBox(drawn.index + startOrigin);
-  }
-  if (nbBuilt > 0) {
-    printf("Loaded %d regions (%lld VBO, %lld vertices)\n", nbBuilt, static_cast<long long>(nbVBOs),
-           static_cast<long long>(nbVertices));
-    fflush(stdout);
-  }
-}
-
-void WorldIndexator::drawRegionBox(const Int3 &absoluteIndex) const {
-  Colour previousColour = deviceManager->getCurrentColour();
-  glColor4ub(255, 255, 255, 255);
-  glPushMatrix();
-  glLoadMatrixf(scene3D->viewMatrix);
-  Float3 boxCenter = Float3(static_cast<float>(absoluteIndex.x()),
-                            static_cast<float>(absoluteIndex.y()),
-                            static_cast<float>(absoluteIndex.z())) *
-                         regionSize +
-                     Float3(regionSize, regionSize, regionSize) / 2.f;
-  glTranslatef(boxCenter.x(), boxCenter.y(), boxCenter.z());
-  // Untextured wireframe; drawBox restores texturing, polygon modes and
-  // culling afterwards.
-  const bool isInverted = false;
-  scene3D->drawBox(Float3(regionSize, regionSize, regionSize), Float3(1, 1, 1), NULL, isInverted);
-  glPopMatrix();
-  glColor4ub(previousColour.r, previousColour.g, previousColour.b, previousColour.a);
+  for (int64_t cell = 0; cell < nbRegions; ++cell)
+    tableRegions[cell]->visited = false;
 }
 
 void WorldIndexator::write(FILE *fd) const {

@@ -1,7 +1,8 @@
 // The growable 3D table of world regions (320 world units each): finds the
 // region of a position or box, grows and shrinks the table, performs the
-// editor's add and delete operations, walks and draws the regions around the
-// camera every frame, and reads and writes the regions of the world file.
+// editor's add and delete operations, walks the regions around the camera
+// every frame, and reads and writes the regions of the world file. Drawing
+// them is the drawing's business (it reads the table).
 #pragma once
 
 #include <cstdint>
@@ -50,23 +51,9 @@ class WorldIndexator {
   void dropAllGeometry();
   bool isCollidingPoint(const Float3 &point) const;
 
-  // Once per frame each, around the camera: the walk hands every record of
-  // the regions in view to manageObject, the drawing every record of the
-  // regions it draws to drawObject.
-  void update(const ManageObjectCallback &manageObject = {});
-  void draw(bool showRegionBoxes, const DrawObjectCallback &drawObject = {});
-  // That draw in three steps, so that the world can draw its sky after the
-  // faces when they cover it: the regions in view are built and culled,
-  // their faces drawn, then region by region the shadow overlays, objects
-  // and region boxes (the "Loaded" lines come as in draw).
-  void prepareDrawing();
-  void drawPreparedFaces();
-  void drawOverlaysAndObjects(bool showRegionBoxes, const DrawObjectCallback &drawObject = {});
-  // After prepareDrawing: whether every face in view is drawn without
-  // blending (opaque textures in an opaque colour, blending skipped).
-  bool areDrawnFacesOpaque();
-  // The state the regions' faces are drawn in.
-  static void setFaceDrawingState();
+  // Once per frame, around the camera: the walk hands every record of the
+  // regions in view to manageObject.
+  void update(const Float3 &cameraPosition, const ManageObjectCallback &manageObject = {});
 
   // Whole regions within the view distance: the integer part of
   // viewDistance / regionSize, 0 when that is negative or not a number, at
@@ -82,6 +69,17 @@ class WorldIndexator {
     int32_t last;
   };
   static ViewRange clippedViewRange(int32_t center, int32_t radius, int32_t size);
+  // The regions around a camera: the cube of table indices from center -
+  // radius to center + radius on every axis (radius the whole regions in
+  // view plus one, for the cube's shell), clipped to the table.
+  struct ViewCube {
+    Int3 center;
+    int32_t radius;
+    ViewRange x, y, z;
+    // On the cube's outer shell (x, y or z at center -+ radius).
+    bool isOnShell(const Int3 &index) const;
+  };
+  ViewCube viewCubeAround(const Float3 &cameraPosition) const;
 
   void write(FILE *fd) const;
   // The caller has reset the table.
@@ -92,13 +90,9 @@ class WorldIndexator {
   Int3 tableRegionSize;
   WorldRegion **tableRegions = NULL;
   float viewDistance = 0.f;
+  // Set from the game's options menu: the drawing may prepare regions
+  // before they are drawn.
   bool loadNewRegions = true;
-  // Inner regions of the last draw whose geometry was drawn, and whose
-  // geometry lay outside the view frustum (built all the same, not drawn).
-  int nbRegionsDrawn = 0;
-  int nbRegionsCulled = 0;
-  // Quads of the geometry drawn in the last draw.
-  int64_t nbQuadsDrawn = 0;
   RegionProgressStart startProgress;
 
  private:
@@ -107,25 +101,10 @@ class WorldIndexator {
   // Destroys every region (showing the progress) and the array.
   void freeTable();
   RegionProgress progressOf(bool isFreeing) const;
-  // The white wireframe box of the region at absolute index (debug view).
-  void drawRegionBox(const Int3 &absoluteIndex) const;
 
   // Returns the shift applied to table indices.
   Int3 growToContain(const Int3 &absoluteIndex);
   void resize(const Int3 &modMin, const Int3 &modMax);
-  // The inner regions of one draw, with the table origin at its start, in
-  // drawing order: their faces are drawn first, then their overlays and
-  // objects (kept between frames, so that drawing does not allocate).
-  struct DrawnRegion {
-    Int3 index;
-    bool isDrawn;
-  };
-  std::vector<DrawnRegion> drawnRegions;
-  // The table's origin when the regions were listed, and what was built.
-  Int3 drawOrigin;
-  int nbBuiltThisFrame = 0;
-  int64_t nbVBOsBuiltThisFrame = 0;
-  int64_t nbVerticesBuiltThisFrame = 0;
 };
 
 extern WorldIndexator *worldIndexator;

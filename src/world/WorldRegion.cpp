@@ -1,8 +1,6 @@
-// Region content, geometry building and drawing, the editor's delete
+// Region content and its version, the box of its zones, the editor's delete
 // operations, the per-frame walk and the region lists of the world file.
 #include "WorldRegion.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +10,7 @@
 #include "CubeTypeManager.h"
 #include "WorldIndexator.h"
 #include "FatalReport.h"
-#include "VBO.h"
-#include "ViewFrustum.h"
 #include "WorldFile.h"
-#include "ZoneGrid.h"
 
 namespace {
 
@@ -25,72 +20,14 @@ const int64_t objectRecordBytes = 16;
 
 }  // namespace
 
-int64_t WorldRegion::nbGeometryBuilds = 0;
+uint64_t WorldRegion::lastContentVersion = 0;
 
-WorldRegion::~WorldRegion() {
-  dropGeometry();
-}
-
-int WorldRegion::dropGeometry() {
-  if (geometry == NULL)
-    return 0;
-  int nbVertices = geometry->nbVertices;
-  delete geometry;
-  geometry = NULL;
-  return nbVertices;
-}
-
-std::pair<int, int> WorldRegion::buildGeometry() {
-  if (geometry != NULL)
-    return std::make_pair(0, 0);
-  ++nbGeometryBuilds;
-  VBOSet *set = new VBOSet();
-  // The hidden-face questions go to a grid of the zones, built once here.
-  ZoneGrid grid(zones);
-  for (size_t i = 0; i < zones.size(); ++i)
-    zones[i].buildGeometry(*set, grid, i);
-  std::pair<int, int> counts = set->build();
-  geometry = set;
-  measureGeometry();
-  return counts;
-}
-
-void WorldRegion::measureGeometry() {
+bool WorldRegion::zoneBounds(Float3 &low, Float3 &high) const {
   const float inf = std::numeric_limits<float>::infinity();
-  geometryLow = Float3(inf, inf, inf);
-  geometryHigh = Float3(-inf, -inf, -inf);
-  bool isNumber = true;
-  for (const auto &entry : geometry->geometryByTexture) {
-    for (const std::vector<Float3> *vertices :
-         {&entry.second.verticesQuadVect, &entry.second.verticesTriVect})
-      for (const Float3 &v : *vertices)
-        for (unsigned a = 0; a < 3; ++a) {
-          isNumber = isNumber && !std::isnan(v[a]);
-          geometryLow[a] = std::min(geometryLow[a], v[a]);
-          geometryHigh[a] = std::max(geometryHigh[a], v[a]);
-        }
-  }
-  // A box that is not finite is never culled.
-  if (!isNumber)
-    geometryLow = Float3(-inf, -inf, -inf);
-}
-
-std::pair<int, int> WorldRegion::draw(const DrawObjectCallback &drawObject) {
-  bool isDrawn = false;
-  return drawGeometry(NULL, isDrawn, drawObject);
-}
-
-std::pair<int, int> WorldRegion::draw(const ViewFrustum &frustum, bool &isDrawn,
-                                      const DrawObjectCallback &drawObject) {
-  return drawGeometry(&frustum, isDrawn, drawObject);
-}
-
-bool WorldRegion::isZoneBoxOutside(const ViewFrustum &frustum) const {
-  const float inf = std::numeric_limits<float>::infinity();
-  Float3 low(inf, inf, inf), high(-inf, -inf, -inf);
+  low = Float3(inf, inf, inf);
+  high = Float3(-inf, -inf, -inf);
   for (const CubeZone &zone : zones)
     for (unsigned a = 0; a < 3; ++a) {
-      // Geometry that is not finite is never culled.
       if (!std::isfinite(zone.center[a]) || !std::isfinite(zone.size[a]))
         return false;
       float half = zone.size[a] * 0.5f;
@@ -100,69 +37,9 @@ bool WorldRegion::isZoneBoxOutside(const ViewFrustum &frustum) const {
   // Faces stand half a unit out of their zone and shadows a tenth more: two
   // units of room hold every vertex the geometry would get.
   Float3 room(geometryRoom, geometryRoom, geometryRoom);
-  return frustum.isBoxOutside(low - room, high + room);
-}
-
-std::pair<int, int> WorldRegion::drawGeometry(const ViewFrustum *frustum, bool &isDrawn,
-                                              const DrawObjectCallback &drawObject) {
-  std::pair<int, int> counts = drawFacesOf(frustum, isDrawn);
-  drawOverlaysAndObjects(isDrawn, drawObject);
-  return counts;
-}
-
-std::pair<int, int> WorldRegion::drawFacesOf(const ViewFrustum *frustum, bool &isDrawn) {
-  std::pair<int, int> counts = prepareFacesOf(frustum, isDrawn);
-  drawPreparedFaces(isDrawn);
-  return counts;
-}
-
-std::pair<int, int> WorldRegion::prepareFaces(const ViewFrustum &frustum, bool &isDrawn) {
-  return prepareFacesOf(&frustum, isDrawn);
-}
-
-std::pair<int, int> WorldRegion::prepareFacesOf(const ViewFrustum *frustum, bool &isDrawn) {
-  bool isCulling = frustum != NULL && isViewFrustumCullingEnabled;
-  // Geometry that could not be drawn is not built: the box of the zones
-  // holds every vertex the geometry would have.
-  if (isCulling && geometry == NULL && isZoneBoxOutside(*frustum)) {
-    isDrawn = false;
-    return std::make_pair(0, 0);
-  }
-  std::pair<int, int> counts = buildGeometry();
-  // Nothing of a box wholly outside the frustum would reach the screen.
-  isDrawn = !isCulling || !frustum->isBoxOutside(geometryLow, geometryHigh);
-  return counts;
-}
-
-void WorldRegion::drawPreparedFaces(bool isDrawn) {
-  glDisable(GL_LIGHTING);
-  if (isDrawn && geometry != NULL)
-    geometry->drawOrdinary();
-}
-
-bool WorldRegion::areFacesOpaque() const {
-  return geometry == NULL || geometry->areOrdinaryTexturesOpaque();
-}
-
-void WorldRegion::drawOverlaysAndObjects(bool isDrawn, const DrawObjectCallback &drawObject) {
-  // An object drawn since the faces may have changed this region, dropping
-  // its geometry: its overlays then wait for the next frame's build.
-  if (isDrawn && geometry != NULL) {
-    glDisable(GL_LIGHTING);
-    geometry->drawOverlays();
-  }
-  drawObjects(drawObject);
-}
-
-void WorldRegion::drawObjects(const DrawObjectCallback &drawObject) {
-  glDisable(GL_LIGHTING);
-  glEnable(GL_LIGHTING);
-  // Script objects draw themselves, with lighting on. By index: a draw
-  // callback may add cubes to this region, never objects.
-  if (drawObject)
-    for (size_t i = 0; i < objects.size(); ++i)
-      drawObject(objects[i]);
-  glDisable(GL_LIGHTING);
+  low = low - room;
+  high = high + room;
+  return true;
 }
 
 void WorldRegion::clear() {

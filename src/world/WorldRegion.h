@@ -1,6 +1,7 @@
 // One cubic region of the world (32 cubes, 320 world units, per axis): its
-// cube zones, its script object records and its drawable geometry, built on
-// first draw and dropped after any change.
+// cube zones and its script object records, with a version that every change
+// renews. The drawing meshes the region and keeps its geometry with the
+// version it was made from; a geometry of another version is out of date.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,6 @@
 #include "CubeZone.h"
 #include "CustomObject.h"
 
-class VBOSet;
-class ViewFrustum;
 class WorldIndexator;
 
 class WorldRegion {
@@ -23,36 +22,19 @@ class WorldRegion {
   static constexpr bool objectList = true;
 
   WorldRegion() = default;
-  ~WorldRegion();
   WorldRegion(const WorldRegion &) = delete;
   WorldRegion &operator=(const WorldRegion &) = delete;
 
-  bool hasGeometry() const { return geometry != NULL; }
-  // Returns the number of vertices the dropped geometry held (0 if none).
-  int dropGeometry();
-  // (VBO count, vertex count) of the geometry built now; (0, 0) when it
-  // was already built.
-  std::pair<int, int> buildGeometry();
-  // Builds the geometry if needed (its pair is the result) and draws it;
-  // lighting is left off.
-  std::pair<int, int> draw(const DrawObjectCallback &drawObject = {});
-  // The same, except that the geometry's buffers are drawn only while
-  // culling is off or the geometry's box is not wholly outside frustum;
-  // isDrawn tells which. Building and lighting state are as for draw().
-  std::pair<int, int> draw(const ViewFrustum &frustum, bool &isDrawn,
-                           const DrawObjectCallback &drawObject = {});
-  // That draw in steps, for drawing many regions: first every region is
-  // built and culled as draw() does (prepareFaces), then the faces of every
-  // region are drawn, then for each the shadow overlays and the objects. A
-  // region's overlays float above its faces and reach over the faces of its
-  // neighbours at their common border: drawn before a neighbour's faces they
-  // would hide them there, leaving the sky showing through the ground.
-  std::pair<int, int> prepareFaces(const ViewFrustum &frustum, bool &isDrawn);
-  void drawPreparedFaces(bool isDrawn);
-  // Whether every face group has an opaque texture (true with no geometry).
-  bool areFacesOpaque() const;
-  // isDrawn as prepareFaces gave it. Lighting is left off.
-  void drawOverlaysAndObjects(bool isDrawn, const DrawObjectCallback &drawObject);
+  // The region changed: its geometry (the drawing's) is out of date, and is
+  // made again before the region is drawn. Every change calls it.
+  void dropGeometry() { contentVersion = ++lastContentVersion; }
+
+  // The box of the zones, grown by geometryRoom for the faces' outward
+  // offsets: what holds every corner the region's mesh would get (low above
+  // high when there are no zones). False when some zone is not finite (its
+  // geometry is never left out of the view).
+  bool zoneBounds(Float3 &low, Float3 &high) const;
+  static constexpr float geometryRoom = 2.f;
 
   void clear();
   bool deleteAt(const Float3 &point);
@@ -77,30 +59,14 @@ class WorldRegion {
 
   bool isEmpty() const { return zones.empty() && objects.empty(); }
 
-  // Geometry builds of every region since the start, for the benchmarks.
-  static int64_t nbGeometryBuilds;
-
-  VBOSet *geometry = NULL;
-  // Box of every vertex of the geometry (low above high when it has none),
-  // set with each build.
-  Float3 geometryLow;
-  Float3 geometryHigh;
+  // Renewed with every change; no two regions or changes of one run share
+  // a version.
+  uint64_t contentVersion = ++lastContentVersion;
   std::vector<CubeZone> zones;
   std::vector<CustomObject> objects;
   bool visited = false;
 
  private:
-  // Sets geometryLow and geometryHigh from the built geometry.
-  void measureGeometry();
-  // Whether the box of the zones, with room for the faces' outward offsets,
-  // lies wholly outside frustum (an empty region's box always does).
-  bool isZoneBoxOutside(const ViewFrustum &frustum) const;
-  // With lighting on, then left off.
-  void drawObjects(const DrawObjectCallback &drawObject);
-  static constexpr float geometryRoom = 2.f;
-  // frustum NULL: always drawn.
-  std::pair<int, int> drawGeometry(const ViewFrustum *frustum, bool &isDrawn,
-                                   const DrawObjectCallback &drawObject);
-  std::pair<int, int> drawFacesOf(const ViewFrustum *frustum, bool &isDrawn);
-  std::pair<int, int> prepareFacesOf(const ViewFrustum *frustum, bool &isDrawn);
+  // The last version given (main thread only, as every change).
+  static uint64_t lastContentVersion;
 };

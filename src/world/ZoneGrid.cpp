@@ -9,9 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CubeType.h"
-#include "CubeTypeManager.h"
 #include "CubeZone.h"
+#include "MeshingContext.h"
 
 namespace {
 
@@ -32,7 +31,8 @@ bool isModerate(const Float3 &v) {
 
 }  // namespace
 
-ZoneGrid::ZoneGrid(const std::vector<CubeZone> &zones) : zones(zones) {
+ZoneGrid::ZoneGrid(const std::vector<CubeZone> &zones, const MeshingContext &context)
+    : zones(zones), context(context) {
   for (const CubeZone &zone : zones) {
     if (!isZoneIndexable(zone)) {
       isUsable = false;
@@ -42,7 +42,7 @@ ZoneGrid::ZoneGrid(const std::vector<CubeZone> &zones) : zones(zones) {
   // The box exactly as the zone's point test computes it.
   for (size_t i = 0; i < zones.size(); ++i) {
     const CubeZone &zone = zones[i];
-    if (!cubeTypeManager->cubeTypes[zone.cubeTypeIndex]->collidable)
+    if (!context.typeOf(zone).collidable)
       continue;
     Float3 half = zone.size * 0.5f;
     Float3 low = zone.center - half, high = zone.center + half;
@@ -61,8 +61,6 @@ ZoneGrid::ZoneGrid(const std::vector<CubeZone> &zones) : zones(zones) {
 }
 
 bool ZoneGrid::isZoneIndexable(const CubeZone &zone) const {
-  if (zone.cubeTypeIndex < 0 || zone.cubeTypeIndex >= cubeTypeManager->getNbCubeType())
-    return false;
   Float3 half = zone.size * 0.5f;
   return isModerate(zone.center) && isModerate(zone.size) && isModerate(zone.center - half) &&
          isModerate(zone.center + half);
@@ -156,7 +154,7 @@ bool ZoneGrid::holdsAll(const Box &box, size_t selfIndex, const Float3 probes[4]
 bool ZoneGrid::isFaceHidden(size_t selfIndex, const Float3 probes[4]) const {
   if (!isUsable) {
     for (size_t i = 0; i < zones.size(); ++i)
-      if (i != selfIndex && zones[i].isSolidBoxHolding(probes))
+      if (i != selfIndex && zones[i].isSolidBoxHolding(probes, context))
         return true;
     return false;
   }

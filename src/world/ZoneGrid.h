@@ -11,20 +11,21 @@
 #include "BasicVector.h"
 
 class CubeZone;
+class MeshingContext;
 
 class ZoneGrid {
  public:
-  // zones must outlive the grid and stay unchanged while it is used.
-  explicit ZoneGrid(const std::vector<CubeZone> &zones);
+  // zones and context (taken from them) must outlive the grid and stay
+  // unchanged while it is used.
+  ZoneGrid(const std::vector<CubeZone> &zones, const MeshingContext &context);
 
   // True when some zone of the list other than zones[selfIndex] is of a
   // collidable type and holds all four probes, bounds included.
   bool isFaceHidden(size_t selfIndex, const Float3 probes[4]) const;
 
-  // False when the list holds a zone the grid cannot stand for (a cube type
-  // index out of range, a coordinate that is not a moderate finite number):
-  // the question is then asked of every zone in list order, as the zone's
-  // own test does, with its checks.
+  // False when the list holds a zone the grid cannot stand for (a
+  // coordinate that is not a moderate finite number): the question is then
+  // asked of every zone in list order, as the zone's own test does.
   bool isIndexed() const { return isUsable; }
 
  private:
@@ -41,6 +42,7 @@ class ZoneGrid {
   bool holdsAll(const Box &box, size_t selfIndex, const Float3 probes[4]) const;
 
   const std::vector<CubeZone> &zones;
+  const MeshingContext &context;
   bool isUsable = true;
   // Boxes of the solid zones that contain something, in list order.
   std::vector<Box> boxes;

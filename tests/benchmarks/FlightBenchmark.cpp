@@ -38,7 +38,7 @@
 #include "Player.h"
 #include "Scene3D.h"
 #include "ScriptBudget.h"
-#include "Water.h"
+#include "WaterDrawing.h"
 #include "World.h"
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
@@ -312,12 +312,12 @@ void timeFirstFrame(Game &game, const Options &options, const Placement &place,
   place(0, options.nbFrames);
   // Without the rendering of the frame before.
   glFinish();
-  int64_t builds = WorldRegion::nbGeometryBuilds;
+  int64_t builds = game.world->regionDrawing.nbMeshedOnMainThread;
   double start = steadyMs(), threadStart = clockMs(CLOCK_THREAD_CPUTIME_ID);
   game.frame();
   figures.firstFrameMs = steadyMs() - start;
   figures.firstFrameCpuMs = clockMs(CLOCK_THREAD_CPUTIME_ID) - threadStart;
-  figures.firstFrameBuilds = WorldRegion::nbGeometryBuilds - builds;
+  figures.firstFrameBuilds = game.world->regionDrawing.nbMeshedOnMainThread - builds;
   for (int k = 1; k < options.nbWarmUpFrames; ++k) {
     place(0, options.nbFrames);
     game.frame();
@@ -331,7 +331,7 @@ void flyBlock(Game &game, const Options &options, const Placement &place, int fi
               PathFigures &figures) {
   place(first, options.nbFrames);
   game.frame();
-  int64_t builds = WorldRegion::nbGeometryBuilds;
+  int64_t builds = game.world->regionDrawing.nbMeshedOnMainThread;
   double start = steadyMs(), threadStart = clockMs(CLOCK_THREAD_CPUTIME_ID),
          processStart = clockMs(CLOCK_PROCESS_CPUTIME_ID);
   for (int k = first; k < first + count; ++k) {
@@ -345,10 +345,10 @@ void flyBlock(Game &game, const Options &options, const Placement &place, int fi
     figures.threadCpuMs.push_back(threadEnd - threadStart);
     figures.processCpuMs.push_back(processEnd - processStart);
     start = end, threadStart = threadEnd, processStart = processEnd;
-    figures.regionsDrawn += worldIndexator->nbRegionsDrawn;
-    figures.quadsDrawn += static_cast<double>(worldIndexator->nbQuadsDrawn);
-    int64_t built = WorldRegion::nbGeometryBuilds - builds;
-    builds = WorldRegion::nbGeometryBuilds;
+    figures.regionsDrawn += game.world->regionDrawing.nbRegionsDrawn;
+    figures.quadsDrawn += static_cast<double>(game.world->regionDrawing.nbQuadsDrawn);
+    int64_t built = game.world->regionDrawing.nbMeshedOnMainThread - builds;
+    builds = game.world->regionDrawing.nbMeshedOnMainThread;
     figures.builds += static_cast<double>(built);
     figures.maxBuilds = std::max(figures.maxBuilds, built);
   }
@@ -360,7 +360,7 @@ void flyBlock(Game &game, const Options &options, const Placement &place, int fi
 // drawn piece by piece) or today's.
 void useReferenceDrawing(bool isUsed) {
   isReferenceDrawingUsed = isUsed;
-  Water::isDrawnPieceByPiece = isUsed;
+  WaterDrawing::isDrawnPieceByPiece = isUsed;
 }
 
 void flyPath(Game &game, const Options &options, const Placement &place, PathFigures &old,

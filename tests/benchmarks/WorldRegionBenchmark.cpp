@@ -11,8 +11,10 @@
 
 #include "CubeTypeManager.h"
 #include "DeviceManager.h"
-#include "VBO.h"
 #include "GLTestEnvironment.h"
+#include "MeshingContext.h"
+#include "RegionBuffers.h"
+#include "RegionMesher.h"
 #include "WorldRegion.h"
 #include "world/WorldTestFolder.h"
 
@@ -21,19 +23,19 @@ namespace {
 const std::string faceNames[6] = {"top.png",  "bottom.png", "front.png",
                                   "back.png", "left.png",   "right.png"};
 
-// state.range(0): 1 through the region's grid, 0 by the list scan.
+// state.range(0): 1 through the region's grid, 0 by the list scan; the
+// mesh uploaded into vertex buffers as the drawing does.
 void buildRegion(benchmark::State &state, WorldRegion &region) {
   int nbVertices = 0;
   for (auto _ : state) {
-    region.dropGeometry();
-    if (state.range(0) == 1) {
-      nbVertices = region.buildGeometry().second;
-    } else {
-      VBOSet set;
-      for (CubeZone &zone : region.zones)
-        zone.buildGeometry(set, region.zones);
-      nbVertices = set.build().second;
-    }
+    MeshingContext context = MeshingContext::of(region.zones);
+    RegionBuffers buffers;
+    nbVertices =
+        buffers
+            .upload(state.range(0) == 1 ? RegionMesher::mesh(region.zones, context)
+                                        : RegionMesher::meshByListScan(region.zones, context),
+                    region.contentVersion)
+            .second;
   }
   state.counters["vertices"] = nbVertices;
   state.counters["zones"] = static_cast<double>(region.zones.size());

@@ -249,7 +249,7 @@ TEST_F(LuaFuncsTest, InGameCreationReportsItsValidationOnce) {
   load("function state() local v = manageCubeCreation() print(v) end\n");
   EXPECT_EQ(run("state()"), "lua print: 0\n");
   run("startCubeCreation(15, 25, -15)");
-  EXPECT_TRUE(world->editor.isBuilding());
+  EXPECT_TRUE(world->building.isBuilding());
   // A second start while building changes nothing.
   run("startCubeCreation(100, 100, 100)");
   // Keys go to the creation first: Page Up raises the moving corner.
@@ -261,7 +261,7 @@ TEST_F(LuaFuncsTest, InGameCreationReportsItsValidationOnce) {
   world->onKey(' ', 3);
   EXPECT_EQ(run("state()"), "lua print: 1\n");
   EXPECT_EQ(run("state()"), "lua print: 0\n");
-  EXPECT_FALSE(world->editor.isBuilding());
+  EXPECT_FALSE(world->building.isBuilding());
 }
 
 // Objects in three regions; the type's manage function counts calls per

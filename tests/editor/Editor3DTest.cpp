@@ -408,15 +408,18 @@ TEST_F(Editor3DTest, CursorMarkerAndBoxPreviewAreDrawnInRed) {
 
 }  // namespace
 
-// The script's in-game creation ("b" in the default game): the camera turns
-// by the pointer's motion from where the pointer was when the creation
-// began, and never past straight up or down.
+// The script's in-game creation ("b" in the default game), through the
+// world's doors for the mouse and keys: the camera turns by the pointer's
+// motion from where the pointer was when the creation began, and never past
+// straight up or down; the corner steps as the editor's cursor would.
 TEST_F(Editor3DTest, InGameCreationTurnsTheCameraByThePointersOwnMotion) {
+  world->onKey('a', 0);
+  ASSERT_FALSE(world->isEditorMode);
   scene3D->camera->setRotation(Float3(-15.f, 30.f, 0.f));
   scene3D->lastMousePosition = Int2(0, 0);
   mousePosition = Int2(400, 300);
-  editor().startBuild(Float3(0.f, 0.f, 0.f));
-  editor().onBuildMouse(MouseEvent{405, 302, -1, mouseStateMoved});
+  world->startBuild(Float3(0.f, 0.f, 0.f));
+  world->onMouse(MouseEvent{405, 302, -1, mouseStateMoved}, 0);
   EXPECT_EQ(scene3D->camera->heading, 25.f);
   EXPECT_EQ(scene3D->camera->pitch, -17.f);
 
@@ -428,10 +431,15 @@ TEST_F(Editor3DTest, InGameCreationTurnsTheCameraByThePointersOwnMotion) {
   const Case cases[] = {{2000, -90.f}, {-3000, 90.f}, {-2990, 80.f}};
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << "pointer y " << c.y);
-    editor().onBuildMouse(MouseEvent{405, c.y, -1, mouseStateMoved});
+    world->onMouse(MouseEvent{405, c.y, -1, mouseStateMoved}, 0);
     EXPECT_EQ(scene3D->camera->pitch, c.pitch);
   }
-  editor().onBuildKey(' ');
+  // Quadrant 0: right is x - 1.
+  world->onKey(static_cast<char>(28), 0);
+  world->onKey(' ', 0);
   Int3 anchor, moving;
-  EXPECT_TRUE(editor().manageBuild(anchor, moving));
+  EXPECT_TRUE(world->manageBuild(anchor, moving));
+  EXPECT_EQ(anchor, Int3(0, 0, 0));
+  EXPECT_EQ(moving, Int3(-1, 0, 0));
+  EXPECT_FALSE(world->building.isBuilding());
 }

@@ -48,15 +48,15 @@ void EditorFixture::type(const std::string &text) {
 }
 
 void EditorFixture::mousePress(int x, int y, int button, int nbObjectTypes) {
-  editor().onMouse(MouseEvent{x, y, button, mouseStatePressed}, nbObjectTypes);
+  world->onMouse(MouseEvent{x, y, button, mouseStatePressed}, nbObjectTypes);
 }
 
 void EditorFixture::mouseDrag(int x, int y) {
-  editor().onMouse(MouseEvent{x, y, -1, mouseStateDragged}, 0);
+  world->onMouse(MouseEvent{x, y, -1, mouseStateDragged}, 0);
 }
 
 void EditorFixture::mouseRelease(int x, int y) {
-  editor().onMouse(MouseEvent{x, y, 0, mouseStateReleased}, 0);
+  world->onMouse(MouseEvent{x, y, 0, mouseStateReleased}, 0);
 }
 
 void EditorFixture::clickEntry(const EditorMenu &menu, int entry, int nbObjectTypes) {

@@ -84,15 +84,19 @@ class MenusTest : public WorldFixture {
             world->indexedWorld.water->drawLayers, worldIndexator->loadNewRegions};
   }
 
-  // Every region of the table gets its (empty) geometry built.
-  void buildAllGeometry() {
+  // The version of every region of the table: dropping a region's geometry
+  // renews it.
+  std::vector<uint64_t> versions() {
+    std::vector<uint64_t> all;
     for (WorldRegion *region : regions())
-      region->buildGeometry();
+      all.push_back(region->contentVersion);
+    return all;
   }
-  int nbRegionsWithGeometry() {
+  // How many regions kept their version.
+  static int nbUnchanged(const std::vector<uint64_t> &before, const std::vector<uint64_t> &after) {
     int count = 0;
-    for (WorldRegion *region : regions())
-      count += region->hasGeometry() ? 1 : 0;
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+      count += before[i] == after[i] ? 1 : 0;
     return count;
   }
   std::vector<WorldRegion *> regions() {
@@ -225,15 +229,15 @@ TEST_F(MenusTest, SettingRowsTurnTheirOptionOffOnTheLeftAndOnOnTheRight) {
   for (const SettingCase &c : cases) {
     SCOPED_TRACE(c.name);
     apply(c.before);
-    buildAllGeometry();
-    int nbRegions = nbRegionsWithGeometry();
+    std::vector<uint64_t> before = versions();
+    int nbRegions = static_cast<int>(before.size());
     ASSERT_GT(nbRegions, 0);
     testing::internal::CaptureStdout();
     Screen screen = handle(optionsMenu, c.event);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.console);
     EXPECT_EQ(screen, optionsMenu);
     EXPECT_EQ(current(), c.after);
-    EXPECT_EQ(nbRegionsWithGeometry(), c.isGeometryDropped ? 0 : nbRegions);
+    EXPECT_EQ(nbUnchanged(before, versions()), c.isGeometryDropped ? 0 : nbRegions);
     EXPECT_FALSE(everFullscreen);
   }
 }

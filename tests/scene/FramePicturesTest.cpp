@@ -30,7 +30,7 @@
 #include "PlayerMotion.h"
 #include "Scene3D.h"
 #include "ScriptHost.h"
-#include "Water.h"
+#include "WaterDrawing.h"
 #include "World.h"
 #include "scene/FrozenClock.h"
 #include "world/WorldTestFolder.h"
@@ -229,7 +229,7 @@ class FramePicturesTest : public testing::Test {
       testing::internal::GetCapturedStdout();
     }
     isReferenceDrawingUsed = false;
-    Water::isDrawnPieceByPiece = false;
+    WaterDrawing::isDrawnPieceByPiece = false;
     game->world->isEditorMode = false;
     game->world->editor.isBoxStarted = false;
     game->isMainMenuShown = false;
@@ -451,9 +451,9 @@ TEST_F(FramePicturesTest, WaterInOneBatchAsPieceByPiece) {
     testing::internal::CaptureStdout();
     nextFrame();
     nextFrame();
-    Water::isDrawnPieceByPiece = true;
+    WaterDrawing::isDrawnPieceByPiece = true;
     Picture pieces = drawFrame(false);
-    Water::isDrawnPieceByPiece = false;
+    WaterDrawing::isDrawnPieceByPiece = false;
     Picture batched = drawFrame(false);
     testing::internal::GetCapturedStdout();
     keepPicture(std::string("water ") + view.name, batched);

@@ -93,7 +93,11 @@ TEST_F(ScriptBudgetTest, TheGameLimitsAreTenSecondsAnd512MB) {
 }
 
 TEST_F(ScriptBudgetTest, EngineTimeIsNotCountedAndEachCallbackStartsAfresh) {
-  long rounds = spinRoundsFor(150);
+  // The limit is wide here so that a callback of about 100 ms stays far below
+  // it however busy the machine is; callbacks go on until their script time
+  // together is over the limit, which must not end the program.
+  scriptLimits.callbackMicroseconds = 2000000;
+  long rounds = spinRoundsFor(100);
   load("function lua_loop() for i = 1, 8 do sleepMs(100) end end\n"
        "function lua_onInitGame() spin(" + std::to_string(rounds) + ") end\n");
   auto start = std::chrono::steady_clock::now();
@@ -101,10 +105,17 @@ TEST_F(ScriptBudgetTest, EngineTimeIsNotCountedAndEachCallbackStartsAfresh) {
   std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
   EXPECT_GE(taken.count(), 0.8);
   EXPECT_LT(ScriptBudget::of(host->lua)->scriptMicroseconds(), 100000);
-  // Three callbacks of about 150 ms each: more than the limit together.
-  for (int i = 0; i < 3; ++i)
+  int64_t together = 0;
+  int callbacks = 0;
+  while (together <= 2500000 && callbacks < 200) {
     host->callScriptFunction("lua_onInitGame");
-  EXPECT_GT(ScriptBudget::of(host->lua)->scriptMicroseconds(), 50000);
+    int64_t used = ScriptBudget::of(host->lua)->scriptMicroseconds();
+    EXPECT_LT(used, 2000000);
+    together += used;
+    ++callbacks;
+  }
+  EXPECT_GT(together, 2500000);
+  EXPECT_GE(callbacks, 2);
 }
 
 struct EndingCase {

@@ -20,6 +20,7 @@
 #include "DeviceManager.h"
 #include "GLTestEnvironment.h"
 #include "IndexedWorld.h"
+#include "RegionDrawing.h"
 #include "Scene3D.h"
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
@@ -535,7 +536,9 @@ TEST_F(ShadowWorldTest, ShadowedSceneOnScreen) {
       // The shadowed right picture.
       {"back face", Float3(80, 35, 45), 0, 90, 110, 100, 50},
   };
-  WorldRegion *region = worldIndexator->getRegion(Int3(1, 1, 1));
+  // The camera stays in region (1, 1, 1): with the view distance 0 it is the
+  // one region drawn.
+  RegionDrawing drawing;
   testing::internal::CaptureStdout();
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
@@ -544,7 +547,7 @@ TEST_F(ShadowWorldTest, ShadowedSceneOnScreen) {
     glColor4f(1, 1, 1, 1);
     deviceManager->clearScreen(colourBlack);
     scene3D->apply3DView();
-    region->draw();
+    drawing.draw(*worldIndexator, c.cameraPosition, false);
     unsigned char pixel[4];
     readBackPixel(400, 300, pixel);
     EXPECT_NEAR(pixel[0], c.r, 12);

@@ -1,10 +1,9 @@
 // Zone records, visible faces with the hidden-face probes, texture scales,
-// shadowed faces and the shadow overlay, and the collision tests.
+// shadowed faces and the shadow overlay, and the collision tests. Without a
+// window: the faces are meshed into plain arrays.
 #include "CubeZone.h"
 
 #include <gtest/gtest.h>
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,49 +12,47 @@
 #include <vector>
 
 #include "CubeType.h"
-#include "Camera.h"
-#include "Colour.h"
 #include "CubeTypeManager.h"
-#include "DeviceManager.h"
-#include "GLTestEnvironment.h"
-#include "Scene3D.h"
-#include "VBO.h"
+#include "MeshingContext.h"
+#include "TextureGroups.h"
 #include "WorldFile.h"
-#include "world/WorldTestFolder.h"
+#include "world/TestMeshing.h"
 
 namespace {
 
 const std::string faceNames[6] = {"top.png",  "bottom.png", "front.png",
                                   "back.png", "left.png",   "right.png"};
 
-int quadCount(const VBOSet &set) {
-  size_t nbVertices = 0;
-  for (const auto &entry : set.geometryByTexture)
-    nbVertices += entry.second.verticesQuadVect.size();
-  return static_cast<int>(nbVertices / 4);
+int quadCount(const TextureGroups &groups) {
+  return static_cast<int>(groups.nbQuadVertices() / 4);
 }
 
-// The zone test fixture: type 0 solid, type 1 not collidable; each face of a
-// type has its own picture, so each quad tells its face by its texture.
+// The zone test fixture: type 0 solid, type 1 not collidable, in the cube
+// type list (for the collision tests) and as the meshing sees them, where
+// each face of a type has its own texture, so each quad tells its face.
 class CubeZoneTest : public testing::Test {
  protected:
-  CubeZoneTest() : folder(std::vector<std::string>(faceNames, faceNames + 6)) {}
   void SetUp() override {
     cubeTypeManager = new CubeTypeManager();
     testing::internal::CaptureStdout();
     cubeTypeManager->addCubeType(faceNames, false, false, false, true);
     cubeTypeManager->addCubeType(faceNames, false, false, false, false);
     testing::internal::GetCapturedStdout();
-    shadowsEnabled = true;
+    context = testMeshingContext({testCubeType(0, true), testCubeType(1, false)});
   }
   void TearDown() override {
     delete cubeTypeManager;
     cubeTypeManager = NULL;
-    shadowsEnabled = true;
   }
-  CubeType *type(int index) { return cubeTypeManager->cubeTypes[index]; }
+  const MeshCubeType &type(int index) { return context.cubeTypes[index]; }
+  // Zone i of zones meshed the list-scan way.
+  TextureGroups facesOf(const std::vector<CubeZone> &zones, size_t i) {
+    TextureGroups groups;
+    zones[i].buildGeometry(groups, zones, context, nullptr);
+    return groups;
+  }
 
-  WorldTestFolder folder;
+  MeshingContext context;
 };
 
 struct PairCase {
@@ -78,31 +75,26 @@ TEST_F(CubeZoneTest, FacesCoveredBySolidNeighboursAreLeftOut) {
     std::vector<CubeZone> zones;
     zones.push_back(CubeZone(0, Float3(5, 5, 5), Float3(10, 10, 10)));
     zones.push_back(CubeZone(c.secondType, c.secondCenter, c.secondSize));
-    VBOSet first, second;
-    zones[0].buildGeometry(first, zones);
-    zones[1].buildGeometry(second, zones);
-    EXPECT_EQ(quadCount(first), c.firstQuads) << c.what;
-    EXPECT_EQ(quadCount(second), c.secondQuads) << c.what;
+    EXPECT_EQ(quadCount(facesOf(zones, 0)), c.firstQuads) << c.what;
+    EXPECT_EQ(quadCount(facesOf(zones, 1)), c.secondQuads) << c.what;
   }
   // The face the first zone loses to a solid neighbour is its +x face.
   std::vector<CubeZone> zones;
   zones.push_back(CubeZone(0, Float3(5, 5, 5), Float3(10, 10, 10)));
   zones.push_back(CubeZone(0, Float3(15, 5, 5), Float3(10, 10, 10)));
-  VBOSet set;
-  zones[0].buildGeometry(set, zones);
-  EXPECT_EQ(set.geometryByTexture.count(type(0)->getFaceTexture(5)), 0u);
-  EXPECT_EQ(set.geometryByTexture.count(type(0)->getFaceTexture(4)), 1u);
+  TextureGroups set = facesOf(zones, 0);
+  EXPECT_EQ(set.geometryByTexture.count(type(0).faceTexture[5]), 0u);
+  EXPECT_EQ(set.geometryByTexture.count(type(0).faceTexture[4]), 1u);
 }
 
 TEST_F(CubeZoneTest, FacesAreMovedToTheCentreWithFlippedCoordinates) {
   std::vector<CubeZone> zones;
   zones.push_back(CubeZone(0, Float3(100, 50, 20), Float3(30, 10, 10)));
-  VBOSet set;
-  zones[0].buildGeometry(set, zones);
+  TextureGroups set = facesOf(zones, 0);
   // The top face: corners (-hx, hy, -hz), (-hx, hy, hz), (hx, hy, hz),
   // (hx, hy, -hz) around the centre, coordinates (0, rz) (0, 0) (rx, 0)
   // (rx, rz) with v turned into 1 - v.
-  const TextureGeometry &top = set.geometryByTexture.at(type(0)->getFaceTexture(0));
+  const TextureGeometry &top = set.geometryByTexture.at(type(0).faceTexture[0]);
   ASSERT_EQ(top.verticesQuadVect.size(), 4u);
   const Float3 corners[4] = {Float3(85, 55, 15), Float3(85, 55, 25), Float3(115, 55, 25),
                              Float3(115, 55, 15)};
@@ -121,13 +113,12 @@ TEST_F(CubeZoneTest, TextureScaleFollowsTheThreeOptions) {
   const Case cases[] = {
       {false, false, 3.f}, {true, false, 1.f}, {true, true, 0.04f}, {false, true, 3.f * 0.04f}};
   for (const Case &c : cases) {
-    type(0)->stretchTexture = c.stretch;
-    type(0)->divideTextureCoordinates = c.divide;
+    context.cubeTypes[0].stretchTexture = c.stretch;
+    context.cubeTypes[0].divideTextureCoordinates = c.divide;
     std::vector<CubeZone> zones;
     zones.push_back(CubeZone(0, Float3(15, 5, 5), Float3(30, 10, 10)));
-    VBOSet set;
-    zones[0].buildGeometry(set, zones);
-    const TextureGeometry &top = set.geometryByTexture.at(type(0)->getFaceTexture(0));
+    TextureGroups set = facesOf(zones, 0);
+    const TextureGeometry &top = set.geometryByTexture.at(type(0).faceTexture[0]);
     float maxU = 0.f;
     for (const Float2 &coord : top.texCoordQuadVect)
       maxU = std::max(maxU, coord.x());
@@ -255,19 +246,18 @@ TEST_F(CubeZoneTest, ShadowedFaceAndOverlayTriangles) {
   zones.push_back(CubeZone(in));
   fclose(in);
 
-  VBOSet set;
-  zones[0].buildGeometry(set, zones);
-  CubeType *t = type(0);
+  TextureGroups set = facesOf(zones, 0);
+  const MeshCubeType &t = type(0);
   // Render face 4 (-x) is shadow face 0: the shadowed picture; the others
   // keep their own.
   for (int f = 0; f < 6; ++f) {
-    int expected = f == 4 ? t->getFaceShadowedTexture(f) : t->getFaceTexture(f);
+    int expected = f == 4 ? t.faceShadowedTexture[f] : t.faceTexture[f];
     ASSERT_EQ(set.geometryByTexture.count(expected), 1u) << "face " << f;
     EXPECT_EQ(set.geometryByTexture.at(expected).verticesQuadVect.size(), 4u) << "face " << f;
   }
-  EXPECT_EQ(set.geometryByTexture.count(t->getFaceTexture(4)), 0u);
+  EXPECT_EQ(set.geometryByTexture.count(t.faceTexture[4]), 0u);
 
-  const TextureGeometry &shadow = set.geometryByTexture.at(t->getShadowTexture());
+  const TextureGeometry &shadow = set.geometryByTexture.at(t.shadowTexture);
   EXPECT_TRUE(shadow.isOverlay);
   ASSERT_EQ(shadow.verticesTriVect.size(), 3u);
   // Centre + 0.1 towards -y + the stored point.
@@ -279,10 +269,9 @@ TEST_F(CubeZoneTest, ShadowedFaceAndOverlayTriangles) {
   EXPECT_EQ(shadow.texCoordTriVect[1], Float2(1, 0));
   EXPECT_EQ(shadow.texCoordTriVect[2], Float2(0, 1));
 
-  shadowsEnabled = false;
-  VBOSet withoutShadows;
-  zones[0].buildGeometry(withoutShadows, zones);
-  EXPECT_EQ(withoutShadows.geometryByTexture.count(t->getShadowTexture()), 0u);
+  context.isShadowed = false;
+  TextureGroups withoutShadows = facesOf(zones, 0);
+  EXPECT_EQ(withoutShadows.geometryByTexture.count(t.shadowTexture), 0u);
 }
 
 TEST_F(CubeZoneTest, PointCollisionIncludesTheBoundsOfSolidZones) {
@@ -299,10 +288,11 @@ TEST_F(CubeZoneTest, PointCollisionIncludesTheBoundsOfSolidZones) {
   };
   for (const Case &c : cases) {
     CubeZone zone(c.type, Float3(5, 5, 5), Float3(10, 10, 10));
-    type(c.type)->isUsed = false;
+    CubeType *listed = cubeTypeManager->cubeTypes[c.type];
+    listed->isUsed = false;
     EXPECT_EQ(zone.isCollidingPoint(c.point), c.isColliding)
         << c.point.x() << " " << c.point.y() << " " << c.point.z();
-    EXPECT_TRUE(type(c.type)->isUsed);
+    EXPECT_TRUE(listed->isUsed);
   }
 }
 
@@ -352,69 +342,3 @@ TEST_F(CubeZoneTest, NegativeTypeIndexEndsInTheFatalReport) {
 }
 
 }  // namespace
-
-// A zone drawn through its vertex buffers shows each face's own picture to a
-// camera looking at that face.
-class CubeZoneDrawTest : public CubeZoneTest {
- protected:
-  void SetUp() override {
-    // Each face picture gets its own colour before the textures load.
-    const unsigned char colours[6][3] = {{0, 200, 0},   {120, 60, 0},  {0, 0, 220},
-                                         {200, 200, 0}, {200, 0, 200}, {0, 200, 200}};
-    for (int face = 0; face < 6; ++face)
-      writeTestPng("cube_textures/" + faceNames[face], colours[face][0], colours[face][1],
-                   colours[face][2], 255);
-    CubeZoneTest::SetUp();
-    glDisable(GL_BLEND);
-    glDisable(GL_MULTISAMPLE);
-    glDisable(GL_POLYGON_SMOOTH);
-  }
-  void TearDown() override {
-    glEnable(GL_BLEND);
-    glEnable(GL_MULTISAMPLE);
-    glEnable(GL_POLYGON_SMOOTH);
-    scene3D->camera->setRotation(Float3(0, 0, 0));
-    scene3D->camera->position = Float3(0, 0, 0);
-    CubeZoneTest::TearDown();
-  }
-};
-
-TEST_F(CubeZoneDrawTest, EachFaceShowsItsPicture) {
-  const struct {
-    const char *what;
-    Float3 cameraPosition;
-    float pitch, heading;
-    unsigned char r, g, b;
-  } cases[] = {
-      {"front (+z)", Float3(0, 0, 40), 0, 0, 0, 0, 220},
-      {"back (-z)", Float3(0, 0, -40), 0, 180, 200, 200, 0},
-      {"right (+x)", Float3(40, 0, 0), 0, 90, 0, 200, 200},
-      {"left (-x)", Float3(-40, 0, 0), 0, -90, 200, 0, 200},
-      {"top", Float3(0, 40, 0), -90, 0, 0, 200, 0},
-      {"bottom", Float3(0, -40, 0), 90, 0, 120, 60, 0},
-  };
-  std::vector<CubeZone> zones;
-  zones.push_back(CubeZone(0, Float3(0, 0, 0), Float3(10, 10, 10)));
-  VBOSet set;
-  testing::internal::CaptureStdout();
-  zones[0].buildGeometry(set, zones);
-  testing::internal::GetCapturedStdout();
-  set.build();
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.what);
-    scene3D->camera->setRotation(Float3(c.pitch, c.heading, 0));
-    scene3D->camera->position = c.cameraPosition;
-    glColor4f(1, 1, 1, 1);
-    deviceManager->clearScreen(colourBlack);
-    scene3D->apply3DView();
-    set.draw();
-    unsigned char pixel[4];
-    readBackPixel(400, 300, pixel);
-    EXPECT_NEAR(pixel[0], c.r, 8);
-    EXPECT_NEAR(pixel[1], c.g, 8);
-    EXPECT_NEAR(pixel[2], c.b, 8);
-    // The zone is 10 units wide at 35 units: the window's corner stays empty.
-    readBackPixel(5, 5, pixel);
-    EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0);
-  }
-}

@@ -20,7 +20,6 @@
 #include "CubeType.h"
 #include "CubeTypeManager.h"
 #include "FatalReportCatcher.h"
-#include "GLTestEnvironment.h"
 #include "WorldIndexator.h"
 #include "WorldRegion.h"
 #include "world/WorldTestFolder.h"

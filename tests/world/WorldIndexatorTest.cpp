@@ -1,25 +1,21 @@
 // The region table: growth at both ends, region borders with their
-// tolerance, shrinking to content, the editor's delete operations, and the
-// per-frame walk and draw around the camera with their console lines.
+// tolerance, shrinking to content, the editor's delete operations, the
+// regions' versions, and the per-frame walk around the camera. Without a
+// window: the model draws nothing.
 #include "WorldIndexator.h"
 
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "Camera.h"
 #include "CubeType.h"
 #include "CubeTypeManager.h"
-#include "DeviceManager.h"
 #include "FatalReportCatcher.h"
-#include "GLTestEnvironment.h"
-#include "Scene3D.h"
-#include "ViewFrustum.h"
 #include "WorldRegion.h"
-#include "world/WorldTestFolder.h"
 
 namespace {
 
@@ -38,28 +34,20 @@ CustomObject objectAt(const Float3 &position) {
 
 class WorldIndexatorTest : public testing::Test {
  protected:
-  WorldIndexatorTest() : folder(std::vector<std::string>(faceNames, faceNames + 6)) {}
   void SetUp() override {
     cubeTypeManager = new CubeTypeManager();
     testing::internal::CaptureStdout();
     cubeTypeManager->addCubeType(faceNames, false, false, false, true);
     testing::internal::GetCapturedStdout();
     worldIndexator = new WorldIndexator(320.f);
-    // The view cube's walk, building and preparation of every region, as
-    // without the frustum skip, whatever matrices the last test left
-    // (RegionCullingTest covers the skip).
-    isViewFrustumCullingEnabled = false;
   }
   void TearDown() override {
-    isViewFrustumCullingEnabled = true;
     delete worldIndexator;
     worldIndexator = NULL;
     delete cubeTypeManager;
     cubeTypeManager = NULL;
   }
   WorldRegion *region(int x, int y, int z) { return worldIndexator->getRegion(Int3(x, y, z)); }
-
-  WorldTestFolder folder;
 };
 
 TEST_F(WorldIndexatorTest, FreshTableAndRegionIndices) {
@@ -197,143 +185,92 @@ TEST_F(WorldIndexatorTest, RegionOutsideTheTableIsFatal) {
       << report;
 }
 
-// Camera in absolute region (0, 0, 0), view distance 0: the view cube is
-// 3 regions wide and only its centre is drawn; 7 of its 26 shell regions lie
-// in the 2 x 2 x 2 table, one of them, (-1, -1, -1), holding a cube.
-TEST_F(WorldIndexatorTest, DrawPreparesOneEdgeRegionPerFrame) {
-  scene3D->camera->position = Float3(160, 160, 160);
-  worldIndexator->viewDistance = 0.f;
+TEST_F(WorldIndexatorTest, UpdateMarksTheTypesOfTheRegionsInView) {
   ASSERT_TRUE(worldIndexator->addZone(cubeAt(Float3(165, 165, 165))));
-  ASSERT_TRUE(worldIndexator->addZone(cubeAt(Float3(-160, -160, -160))));
-
-  std::vector<std::string> frames;
-  for (int frame = 0; frame < 8; ++frame) {
-    testing::internal::CaptureStdout();
-    worldIndexator->draw(false);
-    frames.push_back(withoutImageLog(testing::internal::GetCapturedStdout()));
-  }
-  EXPECT_EQ(frames[0],
-            "Loaded one new region (6 VBO, 24 vertices)\n"
-            "Loaded 1 regions (6 VBO, 24 vertices)\n");
-  for (int frame = 1; frame < 7; ++frame)
-    EXPECT_EQ(frames[frame], "Loaded one new region (0 VBO, 0 vertices)\n") << frame;
-  EXPECT_EQ(frames[7], "");
-  EXPECT_TRUE(region(0, 0, 0)->hasGeometry());
-
-  // Without new regions allowed, nothing is prepared.
-  worldIndexator->dropAllGeometry();
-  worldIndexator->loadNewRegions = false;
+  worldIndexator->viewDistance = 0.f;
   testing::internal::CaptureStdout();
-  worldIndexator->draw(true);
-  EXPECT_EQ(withoutImageLog(testing::internal::GetCapturedStdout()),
-            "Loaded 1 regions (6 VBO, 24 vertices)\n");
-  EXPECT_FALSE(region(0, 0, 0)->hasGeometry());
+  for (const Float3 &camera : {Float3(160, 160, 160), Float3(5000, 5000, 5000)}) {
+    cubeTypeManager->clearUsedFlags();
+    worldIndexator->update(camera);
+    EXPECT_EQ(cubeTypeManager->cubeTypes[0]->isUsed, camera.x() < 1000.f);
+  }
+  // The walk prints nothing and leaves no region marked visited.
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_FALSE(region(1, 1, 1)->visited);
 }
 
-// Two ground slabs meeting at the border z = 0 of regions -1 and 0, the
-// first (drawn first) wholly under a shadow overlay, which floats a tenth of
-// a unit above it. Seen low over the first slab, the overlay's strip along
-// the border lies in front of the second slab's ground: the second slab must
-// show through it darkened, never the background (the sky of the game).
-TEST_F(WorldIndexatorTest, ShadowOverlayDarkensTheNeighbourRegionsGroundAtTheBorder) {
-  CubeZone shadowed(0, Float3(40, -5, -20), Float3(80, 10, 40));
-  const Float3 top[4] = {Float3(-40, 5, -20), Float3(-40, 5, 20), Float3(40, 5, 20),
-                         Float3(40, 5, -20)};
-  shadowed.shadowTrianglesForEachFace[3] = {top[0], top[1], top[2], top[0], top[2], top[3]};
-  ASSERT_TRUE(worldIndexator->addZone(shadowed));
-  ASSERT_TRUE(worldIndexator->addZone(CubeZone(0, Float3(40, -5, 20), Float3(80, 10, 40))));
-  ASSERT_EQ(region(1, 0, 0)->zones.size(), 1u);
-  ASSERT_EQ(region(1, 0, 1)->zones.size(), 1u);
-
-  // One unit and a half above the first slab, 12 units before the border,
-  // looking along +z a little downwards.
+// Every change of a region gives it a version no region had before; the
+// drawing makes a region's geometry again when its version changed.
+TEST_F(WorldIndexatorTest, EveryChangeGivesTheRegionANewVersion) {
+  std::set<uint64_t> seen;
+  auto isNew = [&seen](const WorldRegion *r) { return seen.insert(r->contentVersion).second; };
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 2; ++y)
+      for (int z = 0; z < 2; ++z)
+        EXPECT_TRUE(isNew(region(x, y, z)));
+  const Float3 point(5, 5, 5);
+  struct Change {
+    const char *what;
+    bool (*change)(const Float3 &point);
+  };
+  const Change changes[] = {
+      {"a zone added", [](const Float3 &p) { return worldIndexator->addZone(cubeAt(p)); }},
+      {"an object added", [](const Float3 &p) { return worldIndexator->addObject(objectAt(p)); }},
+      {"the zone deleted", [](const Float3 &p) { return worldIndexator->deleteAt(p); }},
+      {"the nearest deleted", [](const Float3 &p) { return worldIndexator->deleteNearest(p); }},
+      {"the region cleared",
+       [](const Float3 &p) {
+         worldIndexator->clearRegionAt(p);
+         return true;
+       }},
+      {"its geometry dropped",
+       [](const Float3 &) {
+         worldIndexator->dropAllGeometry();
+         return true;
+       }},
+  };
+  for (const Change &c : changes) {
+    ASSERT_TRUE(c.change(point)) << c.what;
+    EXPECT_TRUE(isNew(region(1, 1, 1))) << c.what;
+  }
+  // Growing the table moves the regions into a new table: each is changed.
+  ASSERT_TRUE(worldIndexator->addZone(cubeAt(Float3(1000, 5, 5))));
+  EXPECT_TRUE(isNew(region(1, 1, 1)));
+  // A record the walk moves changes the region it leaves and the one it
+  // joins.
+  ASSERT_TRUE(worldIndexator->addObject(objectAt(point)));
+  uint64_t before = region(2, 1, 1)->contentVersion;
   worldIndexator->viewDistance = 320.f;
-  scene3D->camera->setRotation(Float3(-8, 180, 0));
-  scene3D->camera->position = Float3(40, 1.5f, -12);
-  const Colour background = {255, 0, 255, 255};
-  testing::internal::CaptureStdout();
-  for (int frame = 0; frame < 2; ++frame) {
-    glColor4f(1, 1, 1, 1);
-    deviceManager->clearScreen(background);
-    scene3D->apply3DView();
-    worldIndexator->draw(false);
-  }
-  testing::internal::GetCapturedStdout();
-  GLint viewport[4];
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  std::vector<unsigned char> pixels = readBackWindow();
-  scene3D->camera->setRotation(Float3(0, 0, 0));
-  scene3D->camera->position = Float3(0, 0, 0);
-
-  // The slabs' top faces are green (200) over red and blue; the shadow
-  // halves every channel. The background darkened has green 0 between
-  // red and blue of about 128.
-  int nbShadowedGround = 0, nbLitGround = 0, nbDarkenedBackground = 0;
-  int firstX = -1, firstY = -1;
-  for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-    const unsigned char *c = &pixels[i];
-    if (c[1] == 200)
-      ++nbLitGround;
-    else if (c[1] == 100 || c[1] == 99 || c[1] == 101)
-      ++nbShadowedGround;
-    else if (c[1] == 0 && c[0] > 100 && c[0] < 160 && c[2] > 100 && c[2] < 160 &&
-             nbDarkenedBackground++ == 0) {
-      firstX = static_cast<int>(i / 4) % viewport[2];
-      firstY = static_cast<int>(i / 4) / viewport[2];
-    }
-  }
-  EXPECT_GT(nbShadowedGround, 1000) << "the shadowed slab is not in view";
-  EXPECT_GT(nbLitGround, 1000) << "the slab beyond the border is not in view";
-  EXPECT_EQ(nbDarkenedBackground, 0) << "the background shows through the ground, first at ("
-                                     << firstX << ", " << firstY << ") from the bottom left";
-}
-
-TEST_F(WorldIndexatorTest, UpdateMarksTypesAndDropsRegionsOutOfView) {
-  ASSERT_TRUE(worldIndexator->addZone(cubeAt(Float3(165, 165, 165))));
-  ASSERT_TRUE(worldIndexator->addZone(cubeAt(Float3(-160, -160, -160))));
-  worldIndexator->viewDistance = 0.f;
-  scene3D->camera->position = Float3(160, 160, 160);
-  testing::internal::CaptureStdout();
-  worldIndexator->draw(false);
-  testing::internal::GetCapturedStdout();
-
-  cubeTypeManager->clearUsedFlags();
-  testing::internal::CaptureStdout();
-  worldIndexator->update();
-  EXPECT_EQ(withoutImageLog(testing::internal::GetCapturedStdout()), "");
-  EXPECT_TRUE(cubeTypeManager->cubeTypes[0]->isUsed);
-  EXPECT_TRUE(region(1, 1, 1)->hasGeometry());
-
-  // Far away, every region leaves the view; two had vertices.
-  scene3D->camera->position = Float3(5000, 5000, 5000);
-  cubeTypeManager->clearUsedFlags();
-  testing::internal::CaptureStdout();
-  worldIndexator->update();
-  EXPECT_EQ(withoutImageLog(testing::internal::GetCapturedStdout()), "Removed 2 regions\n");
-  EXPECT_FALSE(cubeTypeManager->cubeTypes[0]->isUsed);
-  EXPECT_FALSE(region(1, 1, 1)->hasGeometry());
-  EXPECT_FALSE(region(0, 0, 0)->hasGeometry());
+  worldIndexator->update(point, [](CustomObject &record) { record.position = Float3(325, 5, 5); });
+  EXPECT_TRUE(isNew(region(1, 1, 1)));
+  EXPECT_NE(region(2, 1, 1)->contentVersion, before);
+  ASSERT_EQ(region(2, 1, 1)->objects.size(), 1u);
+  // A region read from a file is changed too.
+  FILE *file = tmpfile();
+  region(1, 1, 1)->write(file, WorldRegion::zoneList);
+  rewind(file);
+  region(1, 1, 1)->read(file, WorldRegion::zoneList);
+  fclose(file);
+  EXPECT_TRUE(isNew(region(1, 1, 1)));
 }
 
 TEST_F(WorldIndexatorTest, ViewCubeOfViewDistance1500IsElevenRegionsWide) {
-  // A table covering absolute regions -6 to 5 on every axis, a cube in each
-  // region along the x line through the camera's region.
-  for (int x = -6; x <= 5; ++x)
-    ASSERT_TRUE(worldIndexator->addZone(cubeAt(Float3(x * 320.f + 5, 5, 5))));
+  // A table covering absolute regions -6 to 5 on every axis.
   ASSERT_TRUE(worldIndexator->addObject(objectAt(Float3(-6 * 320.f, -6 * 320.f, -6 * 320.f))));
   ASSERT_TRUE(worldIndexator->addObject(objectAt(Float3(5 * 320.f, 5 * 320.f, 5 * 320.f))));
-  scene3D->camera->position = Float3(5, 5, 5);
   worldIndexator->viewDistance = 1500.f;
-  worldIndexator->loadNewRegions = false;
-  testing::internal::CaptureStdout();
-  worldIndexator->draw(false);
-  // Drawn: regions -4 to 4 along x, nine regions of 6 VBOs each.
-  EXPECT_EQ(withoutImageLog(testing::internal::GetCapturedStdout()),
-            "Loaded 9 regions (54 VBO, 216 vertices)\n");
-  Int3 origin = worldIndexator->tableOrigin;
-  for (int x = -6; x <= 5; ++x)
-    EXPECT_EQ(region(x - origin.x(), -origin.y(), -origin.z())->hasGeometry(), x >= -4 && x <= 4)
-        << x;
+  WorldIndexator::ViewCube cube = worldIndexator->viewCubeAround(Float3(5, 5, 5));
+  // Absolute region 0 is table index 6; the cube reaches 5 regions around it,
+  // clipped to the table's 12.
+  EXPECT_EQ(cube.center, Int3(6, 6, 6));
+  EXPECT_EQ(cube.radius, 5);
+  EXPECT_EQ(cube.x.first, 1);
+  EXPECT_EQ(cube.x.last, 11);
+  EXPECT_EQ(cube.z.first, 1);
+  EXPECT_TRUE(cube.isOnShell(Int3(1, 6, 6)));
+  EXPECT_TRUE(cube.isOnShell(Int3(6, 11, 6)));
+  EXPECT_FALSE(cube.isOnShell(Int3(2, 10, 2)));
+  EXPECT_FALSE(cube.isOnShell(Int3(0, 6, 6)));
 }
 
 // The one rule for how far the view reaches, in whole regions of 320: the
@@ -343,9 +280,10 @@ TEST_F(WorldIndexatorTest, ViewDistanceInWholeRegions) {
     float viewDistance;
     int32_t regions;
   } cases[] = {
-      {NAN, 0},        {-NAN, 0},   {-10.f, 0},  {-0.f, 0},       {0.f, 0},
-      {319.99f, 0},    {320.f, 1},  {639.9f, 1}, {640.f, 2},      {1500.f, 4},
-      {1e30f, 1073741823}, {INFINITY, 1073741823}, {-INFINITY, 0},
+      {NAN, 0},       {-NAN, 0},    {-10.f, 0},          {-0.f, 0},
+      {0.f, 0},       {319.99f, 0}, {320.f, 1},          {639.9f, 1},
+      {640.f, 2},     {1500.f, 4},  {1e30f, 1073741823}, {INFINITY, 1073741823},
+      {-INFINITY, 0},
   };
   for (const auto &c : cases) {
     worldIndexator->viewDistance = c.viewDistance;
@@ -375,33 +313,34 @@ TEST_F(WorldIndexatorTest, ViewRangesAreClippedToTheTable) {
   }
 }
 
-// Unusable view distances and far camera positions: the view-cube walks stay
-// on the table and end at once (a distance that is not a number counts as 0).
+// Unusable view distances and far camera positions: the view cube stays on
+// the table and the walk ends at once (a distance that is not a number
+// counts as 0). From the farthest places the cube's shell reaches the table,
+// never the inside.
 TEST_F(WorldIndexatorTest, ViewCubeOfAnyDistanceStaysOnTheTable) {
   ASSERT_TRUE(worldIndexator->addZone(cubeAt(Float3(165, 165, 165))));
-  worldIndexator->loadNewRegions = false;
   struct Case {
     float viewDistance;
     Float3 camera;
-    bool isDrawn;
+    bool isOnShell;
   };
   const Case cases[] = {
-      {NAN, Float3(160, 160, 160), true},           {-10.f, Float3(160, 160, 160), true},
-      {1e30f, Float3(160, 160, 160), true},         {INFINITY, Float3(160, 160, 160), true},
-      {1e30f, Float3(1e30f, -1e30f, 1e30f), false}, {INFINITY, Float3(NAN, NAN, NAN), false},
+      {NAN, Float3(160, 160, 160), false},          {-10.f, Float3(160, 160, 160), false},
+      {1e30f, Float3(160, 160, 160), false},        {INFINITY, Float3(160, 160, 160), false},
+      {1e30f, Float3(1e30f, -1e30f, 1e30f), true},  {INFINITY, Float3(NAN, NAN, NAN), true},
   };
+  const Int3 cell(1, 1, 1);
   for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
     const Case &c = cases[i];
-    worldIndexator->dropAllGeometry();
     worldIndexator->viewDistance = c.viewDistance;
-    scene3D->camera->position = c.camera;
-    testing::internal::CaptureStdout();
-    worldIndexator->draw(false);
-    worldIndexator->update();
-    EXPECT_EQ(withoutImageLog(testing::internal::GetCapturedStdout()),
-              c.isDrawn ? "Loaded 1 regions (6 VBO, 24 vertices)\n" : "")
-        << "case " << i;
-    EXPECT_EQ(region(1, 1, 1)->hasGeometry(), c.isDrawn) << "case " << i;
+    WorldIndexator::ViewCube cube = worldIndexator->viewCubeAround(c.camera);
+    // On the 2 x 2 x 2 table, holding the zone's cell.
+    for (const WorldIndexator::ViewRange &range : {cube.x, cube.y, cube.z})
+      EXPECT_TRUE(range.first >= 0 && range.first <= 1 && range.last == 1) << "case " << i;
+    EXPECT_EQ(cube.isOnShell(cell), c.isOnShell) << "case " << i;
+    cubeTypeManager->clearUsedFlags();
+    worldIndexator->update(c.camera);
+    EXPECT_TRUE(cubeTypeManager->cubeTypes[0]->isUsed) << "case " << i;
   }
 }
 

@@ -2,8 +2,8 @@
 // list about every face: over many generated regions (random boxes, packed
 // cubes with holes, terrain columns, zones touching, overlapping, straddling
 // by a hair, large slabs, empty and odd boxes, non-collidable and randomly
-// textured types, shadows), the region's vertex lists, groups and used marks
-// are the same bytes as those of the list scan.
+// textured types, shadows), the region's mesh (vertex lists, groups, box) is
+// the same bytes as that of the list scan. Without a window.
 #include "ZoneGrid.h"
 
 #include <gtest/gtest.h>
@@ -16,31 +16,27 @@
 #include <string>
 #include <vector>
 
-#include "CubeType.h"
-#include "CubeTypeManager.h"
 #include "CubeZone.h"
-#include "GLTestEnvironment.h"
+#include "MeshingContext.h"
 #include "RandomGenerator.h"
-#include "VBO.h"
-#include "WorldRegion.h"
-#include "world/WorldTestFolder.h"
+#include "RegionMesher.h"
+#include "Scene3D.h"
+#include "world/TestMeshing.h"
 
 namespace {
-
-const std::string faceNames[6] = {"top.png",  "bottom.png", "front.png",
-                                  "back.png", "left.png",   "right.png"};
-const std::string otherFaceNames[6] = {"a.png", "b.png", "c.png", "d.png", "e.png", "f.png"};
-
-std::vector<std::string> allFaceNames() {
-  std::vector<std::string> names(faceNames, faceNames + 6);
-  names.insert(names.end(), otherFaceNames, otherFaceNames + 6);
-  return names;
-}
 
 // Cube types: 0 solid, 1 not collidable, 2 solid with random texture
 // offsets, 3 solid with stretched and divided coordinates and other pictures,
 // 4 not collidable with the other pictures.
-const int nbTypes = 5;
+MeshingContext fiveTypes() {
+  std::vector<MeshCubeType> types;
+  for (int t = 0; t < 5; ++t)
+    types.push_back(testCubeType(t, t != 1 && t != 4));
+  types[2].randomTextureCoordinates = true;
+  types[3].stretchTexture = true;
+  types[3].divideTextureCoordinates = true;
+  return testMeshingContext(types);
+}
 
 template <typename T>
 bool sameBytes(const std::vector<T> &a, const std::vector<T> &b) {
@@ -49,7 +45,7 @@ bool sameBytes(const std::vector<T> &a, const std::vector<T> &b) {
 }
 
 // Empty when both sets hold the same groups with byte-identical lists.
-std::string differenceOf(const VBOSet &expected, const VBOSet &actual) {
+std::string differenceOf(const TextureGroups &expected, const TextureGroups &actual) {
   if (expected.geometryByTexture.size() != actual.geometryByTexture.size())
     return "group counts " + std::to_string(expected.geometryByTexture.size()) + " and " +
            std::to_string(actual.geometryByTexture.size());
@@ -223,68 +219,33 @@ class RegionGenerator {
 
 class ZoneGridTest : public testing::Test {
  protected:
-  ZoneGridTest() : folder(allFaceNames()) {}
-  void SetUp() override {
-    cubeTypeManager = new CubeTypeManager();
-    testing::internal::CaptureStdout();
-    cubeTypeManager->addCubeType(faceNames, false, false, false, true);
-    cubeTypeManager->addCubeType(faceNames, false, false, false, false);
-    cubeTypeManager->addCubeType(faceNames, false, false, true, true);
-    cubeTypeManager->addCubeType(otherFaceNames, true, true, false, true);
-    cubeTypeManager->addCubeType(otherFaceNames, false, false, false, false);
-    testing::internal::GetCapturedStdout();
-    shadowsEnabled = true;
-  }
-  void TearDown() override {
-    delete cubeTypeManager;
-    cubeTypeManager = NULL;
-    shadowsEnabled = true;
+  void SetUp() override { context = fiveTypes(); }
+
+  // Six random offsets for each zone of the random type, from a sequence
+  // the seed picks.
+  void drawRandomOffsets(const std::vector<CubeZone> &zones, unsigned seed) {
+    std::mt19937 rng(seed);
+    context.randomDraws.clear();
+    for (const CubeZone &zone : zones)
+      if (context.typeOf(zone).randomTextureCoordinates)
+        for (int k = 0; k < Scene3D::nbBoxRandomDraws; ++k)
+          context.randomDraws.push_back(
+              std::uniform_int_distribution<int>(0, randomNumberMax)(rng));
   }
 
-  std::vector<bool> usedMarks() const {
-    std::vector<bool> marks;
-    for (const CubeType *type : cubeTypeManager->cubeTypes)
-      marks.push_back(type->isUsed);
-    return marks;
-  }
-
-  // The random texture offsets come from the program's own sequence: the
-  // seed picks how far into it both builds start.
-  static void startRandomSequenceAt(unsigned seed) {
-    resetRandomNumbers();
-    for (unsigned i = 0; i < seed % 997; i++)
-      randomNumber();
-  }
-
-  // Builds the zones the list-scan way and through a region (its grid),
-  // each from the same random state and cleared used marks, and compares.
+  // Meshes the zones the list-scan way and through the grid, with the same
+  // random offsets, and compares.
   void expectSameGeometry(const std::vector<CubeZone> &zones, unsigned seed) {
-    testing::internal::CaptureStdout();
-    cubeTypeManager->clearUsedFlags();
-    startRandomSequenceAt(seed);
-    VBOSet expected;
-    std::vector<CubeZone> listZones = zones;
-    for (CubeZone &zone : listZones)
-      zone.buildGeometry(expected, listZones);
-    std::vector<bool> expectedMarks = usedMarks();
-    int expectedNextRandom = randomNumber();
-
-    cubeTypeManager->clearUsedFlags();
-    startRandomSequenceAt(seed);
-    WorldRegion region;
-    region.zones = zones;
-    region.buildGeometry();
-    std::vector<bool> actualMarks = usedMarks();
-    int actualNextRandom = randomNumber();
-    testing::internal::GetCapturedStdout();
-
-    ASSERT_TRUE(region.hasGeometry());
-    EXPECT_EQ(differenceOf(expected, *region.geometry), "");
-    EXPECT_EQ(actualMarks, expectedMarks);
-    EXPECT_EQ(actualNextRandom, expectedNextRandom);
+    drawRandomOffsets(zones, seed);
+    RegionMesh expected = RegionMesher::meshByListScan(zones, context);
+    RegionMesh actual = RegionMesher::mesh(zones, context);
+    EXPECT_EQ(differenceOf(expected.groups, actual.groups), "");
+    EXPECT_EQ(memcmp(&expected.low, &actual.low, sizeof(Float3)), 0);
+    EXPECT_EQ(memcmp(&expected.high, &actual.high, sizeof(Float3)), 0);
+    EXPECT_EQ(actual.usedCubeTypes, context.usedCubeTypes);
   }
 
-  WorldTestFolder folder;
+  MeshingContext context;
 };
 
 TEST_F(ZoneGridTest, GeneratedRegionsGiveTheListScansGeometry) {
@@ -297,10 +258,10 @@ TEST_F(ZoneGridTest, GeneratedRegionsGiveTheListScansGeometry) {
     for (const GeneratedRegion &region : regions) {
       SCOPED_TRACE(region.what + ", round " + std::to_string(round) + ", " +
                    std::to_string(region.zones.size()) + " zones");
-      shadowsEnabled = round % 4 != 3;
+      context.isShadowed = round % 4 != 3;
       expectSameGeometry(region.zones, 1000u + static_cast<unsigned>(round));
       // The grid stands for the list in every generated region.
-      ZoneGrid grid(region.zones);
+      ZoneGrid grid(region.zones, context);
       nbIndexed += grid.isIndexed() ? 1 : 0;
       ++nbRegions;
       if (HasFailure())
@@ -343,19 +304,32 @@ TEST_F(ZoneGridTest, UnindexableZonesFallBackToTheListScan) {
     zones.push_back(CubeZone(0, Float3(5, 5, 5), Float3(10, 10, 10)));
     zones.push_back(CubeZone(0, c.center, c.size));
     zones.push_back(CubeZone(0, Float3(5, 15, 5), Float3(10, 10, 10)));
-    EXPECT_FALSE(ZoneGrid(zones).isIndexed());
+    EXPECT_FALSE(ZoneGrid(zones, context).isIndexed());
     expectSameGeometry(zones, 3);
   }
 }
 
-// A zone of a negative type index ends the build with the point test's own
-// check, as the list scan does when it asks that zone.
-TEST_F(ZoneGridTest, NegativeTypeIndexEndsTheBuildWithTheZonesCheck) {
-  WorldRegion region;
-  region.zones.push_back(CubeZone(0, Float3(5, 5, 5), Float3(10, 10, 10)));
-  region.zones.push_back(CubeZone(-1, Float3(500, 5, 5), Float3(10, 10, 10)));
-  EXPECT_FALSE(ZoneGrid(region.zones).isIndexed());
-  EXPECT_EXIT(region.buildGeometry(), testing::ExitedWithCode(1), "Condition: id >= 0\n");
+// Each zone of the random type takes the next six offsets, in zone order:
+// its faces' coordinates move by its own draws, those of other types by none.
+TEST_F(ZoneGridTest, RandomOffsetsAreTakenInZoneOrder) {
+  std::vector<CubeZone> zones;
+  zones.push_back(CubeZone(2, Float3(5, 5, 5), Float3(10, 10, 10)));
+  zones.push_back(CubeZone(0, Float3(25, 5, 5), Float3(10, 10, 10)));
+  zones.push_back(CubeZone(2, Float3(45, 5, 5), Float3(10, 10, 10)));
+  // Offsets: the top face's u moves by draw 1 x rx / 32767, v by draw 0.
+  context.randomDraws = {0, 0, 0, 0, 0, 0, randomNumberMax, randomNumberMax / 2, 0, 0, 0, 0};
+  RegionMesh mesh = RegionMesher::mesh(zones, context);
+  const std::vector<Float2> &randomTops =
+      mesh.groups.geometryByTexture.at(context.cubeTypes[2].faceTexture[0]).texCoordQuadVect;
+  ASSERT_EQ(randomTops.size(), 8u);
+  // The first zone has no shift, the third's v moves by a whole repeat and
+  // its u by about half of one (the coordinates' v is 1 - v).
+  EXPECT_EQ(randomTops[1], Float2(0, 1));
+  EXPECT_NEAR(randomTops[5].x(), 0.5f, 1e-4f);
+  EXPECT_NEAR(randomTops[5].y(), 0.f, 1e-6f);
+  const std::vector<Float2> &plainTops =
+      mesh.groups.geometryByTexture.at(context.cubeTypes[0].faceTexture[0]).texCoordQuadVect;
+  EXPECT_EQ(plainTops[1], Float2(0, 1));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// The window's screenshot: the back buffer read once a frame is drawn,
+// turned the right way up and written as a new PNG file.
 #include "WindowScreenshot.h"
 
 #include <GL/gl.h>
