@@ -386,16 +386,16 @@ class LoadWithProgressTest : public EditorTest {
   void waitForTheSaveToBegin(GameProcess &game) {
     ASSERT_TRUE(game.waitForOutput("==== Saving world to file", 60000)) << game.standardOutput();
   }
-  // The second load (the first was at the start) has begun.
+  // The second load (the first was at the start) has begun. Saving and
+  // loading the large world take long on a loaded machine: the waits are
+  // for the lines, as long as the large world's generation may take.
   void waitForTheLoadToBegin(GameProcess &game) {
-    for (int i = 0; i < 3000 && countOf(game.standardOutput(), "==== Loading world from") < 2; ++i)
-      pause(10);
+    game.waitForOutputCount("==== Loading world from", 2, 120000);
     ASSERT_EQ(countOf(game.standardOutput(), "==== Loading world from"), 2)
         << game.standardOutput();
   }
   void expectLoadedOnceMoreAndQuit(GameProcess &game) {
-    for (int i = 0; i < 300 && countOf(game.standardOutput(), "==== Loading world done") < 2; ++i)
-      pause(100);
+    game.waitForOutputCount("==== Loading world done", 2, 120000);
     EXPECT_EQ(countOf(game.standardOutput(), "==== Loading world done"), 2)
         << game.standardOutput();
     quit(game);

@@ -194,9 +194,11 @@ TEST(ScriptSaveAtEndTest, SaveAskedForAtScriptShutdownIsWritten) {
   unsigned long window = game.waitForWindow();
   ASSERT_NE(window, 0u) << game.standardError();
   // Sent as soon as the window shows, likely while the world still loads:
-  // the keys wait for the first frames.
+  // the keys wait for the first frames. The loading and the way out each
+  // have their own time, as a loaded machine may take most of it to load.
   game.key(window, "Escape");
   game.key(window, "q");
+  ASSERT_TRUE(game.waitForOutput(initializedLine)) << game.standardOutput();
   ASSERT_EQ(game.waitForExit(), 0) << game.standardError();
   // The player's part alone is 24 bytes.
   std::string saved = readWhole(game.workingFolder() + "/at_end.sav");
