@@ -98,17 +98,10 @@ TEST_F(EditorMenusTest, NewCubeTypeThroughTheDialogIsSaved) {
   keys({"y", "n", "y"});
   // The nine answered lines and the question are white text top-left.
   auto whitePixels = [](const Screenshot &shot) {
-    int white = 0;
-    for (int y = 16; y < 176; ++y)
-      for (int x = 10; x < 300; ++x) {
-        std::vector<int> p = shot.at(x, y);
-        if (p.size() == 3 && p[0] > 220 && p[1] > 220 && p[2] > 220)
-          ++white;
-      }
-    return white;
+    return shot.nbWhitePixels(10, 16, 300, 176, 220);
   };
-  Screenshot shot = game.waitForScreenshot(
-      window, [&](const Screenshot &s) { return whitePixels(s) > 300; });
+  Screenshot shot =
+      game.waitForScreenshot(window, [&](const Screenshot &s) { return whitePixels(s) > 300; });
   keepScreenshot("cube_type_dialog_step10");
   EXPECT_GT(whitePixels(shot), 300);
   keys({"y"});

@@ -95,6 +95,17 @@ std::vector<int> Screenshot::at(int x, int y) const {
   return {rgb[offset], rgb[offset + 1], rgb[offset + 2]};
 }
 
+int Screenshot::nbWhitePixels(int left, int top, int right, int bottom, int least) const {
+  int count = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      std::vector<int> p = at(x, y);
+      if (p.size() == 3 && p[0] > least && p[1] > least && p[2] > least)
+        ++count;
+    }
+  return count;
+}
+
 GameProcess::GameProcess() {
   char pattern[] = "/tmp/cubeworld-e2e-XXXXXX";
   char *made = mkdtemp(pattern);

@@ -17,6 +17,9 @@ struct Screenshot {
 
   // The pixel at (x, y) from the top-left corner, as {r, g, b}.
   std::vector<int> at(int x, int y) const;
+  // Pixels of the rectangle from (left, top) up to (right, bottom), both
+  // excluded, whose three channels are all above least: white text.
+  int nbWhitePixels(int left, int top, int right, int bottom, int least) const;
 };
 
 // A top-level window's place on the screen (its outer corner, border

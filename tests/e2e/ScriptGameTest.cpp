@@ -36,14 +36,7 @@ bool isTitleStripAt(const Screenshot &shot) {
 
 // White text pixels of the help line at the top left.
 int helpTextPixels(const Screenshot &shot) {
-  int count = 0;
-  for (int x = 10; x < 300; ++x)
-    for (int y = 8; y < 30; ++y) {
-      std::vector<int> p = shot.at(x, y);
-      if (p.size() == 3 && p[0] > 240 && p[1] > 240 && p[2] > 240)
-        ++count;
-    }
-  return count;
+  return shot.nbWhitePixels(10, 8, 300, 30, 240);
 }
 
 // The world: sky above, the help line, no title strip.
@@ -92,9 +85,9 @@ TEST_F(ScriptGameTest, DefaultGamePlaysSavesLoadsAndEnds) {
   // The first frames in the world build its regions: seconds on a loaded
   // machine.
   Screenshot world = game.waitForScreenshot(window, isWorldShown, 60000);
-  ASSERT_TRUE(isWorldShown(world)) << "sky " << testing::PrintToString(world.at(400, 80))
-                                   << ", title strip " << isTitleStripAt(world)
-                                   << ", help text pixels " << helpTextPixels(world);
+  ASSERT_TRUE(isWorldShown(world))
+      << "sky " << testing::PrintToString(world.at(400, 80)) << ", title strip "
+      << isTitleStripAt(world) << ", help text pixels " << helpTextPixels(world);
 
   // The space that left the title may have started a jump, and a loaded
   // machine plays it slowly: the first save is taken once the player is at
