@@ -4,7 +4,7 @@
 # hold a developer's world, height map, script or save-games, which must not
 # be installed. Also writes the checksum list the launcher reads.
 #   stage_defaults.sh <generate_game_data> <font> <generate_default_world>
-#                     <world.lua> <folder> <checksum list>
+#                     <world.lua> <game.conf> <folder> <checksum list>
 # The world code needs an X display: a private one from Xvfb, which picks a
 # free display number itself (so builds running side by side never race for
 # one), else the user's.
@@ -13,8 +13,9 @@ generate_game_data=$1
 font=$2
 generate_default_world=$3
 script=$4
-folder=$5
-list=$6
+conf=$5
+folder=$6
+list=$7
 
 work="$folder.new"
 rm -rf "$work" "$folder.display"
@@ -44,6 +45,7 @@ fi
 # report the window system's own leaks as a failure of the build.
 VIVERI_NO_MESSAGE_BOX=1 ASAN_OPTIONS=detect_leaks=0 "$generate_default_world" "$work"
 cp "$script" "$work/world.lua"
+cp "$conf" "$work/game.conf"
 # One "checksum  path" line per file, sorted by path in the C locale (the
 # launcher joins it with its record by path).
 (cd "$work" && find . -type f -printf '%P\n' | LC_ALL=C sort | xargs -d '\n' sha256sum --) \

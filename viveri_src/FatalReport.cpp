@@ -18,6 +18,7 @@ const char *programVersion = "(unknown)";
 namespace {
 
 FatalReportHandler fatalReportHandler = nullptr;
+FatalReportPrelude fatalReportPrelude = nullptr;
 
 void reportOutOfMemory() {
   FATAL("out of memory");
@@ -75,6 +76,8 @@ std::string buildFatalReport(const char *date, const char *file, const char *con
 
 void reportFatal(const char *date, const char *file, const char *condition, int line,
                  const char *time, const char *message) {
+  if (fatalReportPrelude != nullptr)
+    fatalReportPrelude(file, condition, message);
   std::string report = buildFatalReport(date, file, condition, line, time, message);
   if (fatalReportHandler != nullptr)
     fatalReportHandler(report);
@@ -84,6 +87,10 @@ void reportFatal(const char *date, const char *file, const char *condition, int 
 
 void installOutOfMemoryReport() {
   std::set_new_handler(reportOutOfMemory);
+}
+
+void setFatalReportPrelude(FatalReportPrelude prelude) {
+  fatalReportPrelude = prelude;
 }
 
 void setFatalReportHandler(FatalReportHandler handler) {

@@ -18,6 +18,17 @@ bool fileExists(const std::string &name);
 // start.
 void installOutOfMemoryReport();
 
+// Called first by every fatal report, before anything is shown, with the
+// check's source file, condition and message (condition and message may be
+// null). The game's script host sets one: a check that fails inside a script
+// library function gets one line naming the script's file and line of the
+// call, and in creator mode a check of the library itself becomes an error
+// of the script, leaving the report's path without returning. When it
+// returns, the report goes on as usual; a check failing inside the prelude
+// calls it again, so it must guard itself. NULL (the start state) for none.
+typedef void (*FatalReportPrelude)(const char *file, const char *condition, const char *message);
+void setFatalReportPrelude(FatalReportPrelude prelude);
+
 // For tests only: a handler that receives the report text before the box and
 // the exit, so that failures can be checked without a process per case. It
 // may leave by throwing; if it returns, the program exits as usual. NULL

@@ -72,4 +72,35 @@ const ScriptFunction scriptFunctions[] = {
 
 const int nbScriptFunctions = sizeof scriptFunctions / sizeof scriptFunctions[0];
 
-const ScriptLibrary scriptLibrary = {scriptFunctions, nbScriptFunctions, releaseScriptModels};
+// The checks of the functions in a creator's words, for the line that
+// names the script's call of a function whose check failed. Argument counts
+// are put in words by the script host.
+const ScriptCheckText scriptCheckTexts[] = {
+    {"modelp != 0", "argument 1 is not a model (nil, a number or a string)"},
+    {"spritep != 0", "argument 1 is not a sprite (nil, a number or a string)"},
+    {"soundp != 0", "argument 1 is not a sound (nil, a number or a string)"},
+    {"isHandleOf(handle, kind)",
+     "argument 1 is not a handle the script holds (never loaded, already unloaded, or of "
+     "another kind)"},
+    {"chars.size() == 1", "the key must be a string of exactly one character"},
+    {"lua_isstring(lua, 1)", "argument 1, the variable's name, must be a string or a number"},
+    {"lua_isnumber(lua, 2)", "argument 2 must be a number"},
+    {"r < 256 && g < 256 && b < 256 && a < 256", "a colour component is above 255"},
+    {"r >= 0 && g >= 0 && b >= 0 && a >= 0", "a colour component is below 0"},
+    {"r < 256 && g < 256 && b < 256", "a colour component is above 255"},
+    {"r >= 0 && g >= 0 && b >= 0", "a colour component is below 0"},
+    {"lua_tointeger(lua, 1)", "the condition is false (false, nil or 0)"},
+    {"currentObject != NULL",
+     "no script object has been managed yet (the current object is set for lua_manage_N)"},
+    {"cubeType >= 0 && cubeType < w->indexedWorld.getNbCubeType()",
+     "no such cube type (createCube counts cube types from 0, one lower than the editor "
+     "shows)"},
+    {"lua_isnumber(lua, -1)", "lua_getNbObjects did not return a number"},
+};
+
+const ScriptLibrary scriptLibrary = {scriptFunctions,
+                                     nbScriptFunctions,
+                                     releaseScriptModels,
+                                     releaseScriptSprites,
+                                     scriptCheckTexts,
+                                     sizeof scriptCheckTexts / sizeof scriptCheckTexts[0]};

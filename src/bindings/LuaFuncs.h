@@ -14,6 +14,8 @@ extern const ScriptLibrary scriptLibrary;
 
 // Deletes the models the script still holds (at script unload).
 void releaseScriptModels();
+// Returns the sprites the script still holds to the sprite manager; how many.
+int releaseScriptSprites();
 
 namespace LuaFuncs {
 int load3DModel(lua_State *lua);

@@ -32,20 +32,21 @@ Sound_Abstract *soundArg(lua_State *lua) {
   return static_cast<Sound_Abstract *>(soundp);
 }
 
-// The file names from a stack index on; converted to strings first, while
-// no object with a destructor is alive, so building the list cannot raise.
-// Each must stay inside the game folder.
+// The file names from a stack index on; each checked against the game
+// folder while no object with a destructor is alive (a refusal leaves by the
+// script's error in creator mode), then converted.
 Animated3DModel *newModel(lua_State *lua, int firstFile, int lastFile) {
-  for (int i = firstFile; i <= lastFile; ++i)
-    lua_tostring(lua, i);
+  for (int i = firstFile; i <= lastFile; ++i) {
+    size_t length = 0;
+    const char *name = lua_tolstring(lua, i, &length);
+    ScriptPath::checkAssetPath(name, length);
+  }
   std::vector<std::string> fileNames;
   for (int i = firstFile; i <= lastFile; ++i) {
     size_t length = 0;
     const char *name = lua_tolstring(lua, i, &length);
     fileNames.push_back(name != NULL ? std::string(name, length) : "");
   }
-  for (const std::string &fileName : fileNames)
-    ScriptPath::checkAssetPath(fileName);
   Animated3DModel *model = new Animated3DModel(fileNames, 1.f);
   addHandle(model, HANDLE_MODEL);
   return model;
@@ -122,8 +123,8 @@ int loadSound(lua_State *lua) {
   ASSERT(argc == 1);
   size_t length = 0;
   const char *name = lua_tolstring(lua, 1, &length);
+  ScriptPath::checkAssetPath(name, length);
   std::string fileName = name != NULL ? std::string(name, length) : "";
-  ScriptPath::checkAssetPath(fileName);
   Sound_Abstract *sound = scriptContext.soundManager->getSound(fileName);
   addHandle(sound, HANDLE_SOUND);
   lua_pushlightuserdata(lua, sound);

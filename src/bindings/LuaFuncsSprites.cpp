@@ -1,5 +1,6 @@
 // Script library: sprites, drawn where the script says or full screen.
 #include <string>
+#include <vector>
 
 #include "DeviceManager.h"
 #include "FatalReport.h"
@@ -16,7 +17,8 @@ extern "C" {
 
 namespace {
 
-// The Parts' null check first, then ours: a handle the script holds.
+// The null check first (its condition is the one a script's author reads
+// about), then that the script holds the handle.
 Sprite *spriteArg(lua_State *lua) {
   void *spritep = lua_touserdata(lua, 1);
   ASSERT(spritep != 0);
@@ -34,6 +36,15 @@ void drawCentred(Sprite *sprite) {
 
 }  // namespace
 
+int releaseScriptSprites() {
+  std::vector<void *> held = handlesOf(HANDLE_SPRITE);
+  for (void *handle : held) {
+    removeHandle(handle, HANDLE_SPRITE);
+    spriteManager->removeSprite(static_cast<Sprite *>(handle));
+  }
+  return static_cast<int>(held.size());
+}
+
 namespace LuaFuncs {
 
 int load2DSprite(lua_State *lua) {
@@ -41,8 +52,8 @@ int load2DSprite(lua_State *lua) {
   ASSERT(argc == 1);
   size_t length = 0;
   const char *name = lua_tolstring(lua, 1, &length);
+  ScriptPath::checkAssetPath(name, length);
   std::string fileName = name != NULL ? std::string(name, length) : "";
-  ScriptPath::checkAssetPath(fileName);
   Sprite *sprite = spriteManager->createSprite(fileName, 1);
   addHandle(sprite, HANDLE_SPRITE);
   lua_pushlightuserdata(lua, sprite);

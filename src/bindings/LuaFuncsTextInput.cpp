@@ -76,7 +76,9 @@ int scriptPrint(lua_State *lua) {
 int scriptAssert(lua_State *lua) {
   int argc = lua_gettop(lua);
   ASSERT(argc == 1);
-  if (argNearest(lua, 1) == 0)
+  // A comparison gives a boolean: true goes on, false fails as 0 does.
+  bool isTrue = lua_isboolean(lua, 1) ? lua_toboolean(lua, 1) != 0 : argNearest(lua, 1) != 0;
+  if (!isTrue)
     reportFatal(__DATE__, __FILE__, "lua_tointeger(lua, 1)", __LINE__, __TIME__,
                 "An assert condition into lua script was false.");
   return 0;

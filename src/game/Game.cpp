@@ -3,6 +3,7 @@
 // every frame.
 #include "Game.h"
 
+#include "CreatorMode.h"
 #include "DeviceManager.h"
 #include "FatalReport.h"
 #include "Font.h"
@@ -11,6 +12,7 @@
 #include "SaveGame.h"
 #include "Scene2D.h"
 #include "ScriptContext.h"
+#include "ScriptFailure.h"
 #include "LuaFuncs.h"
 #include "ScriptHost.h"
 #include "SoundManager.h"
@@ -48,7 +50,7 @@ bool handleMenuKey(int key, bool isEditorDialogOpen, bool &isRunning, bool &isMa
   return true;
 }
 
-Game::Game(const std::string &programPath, bool fullscreen)
+Game::Game(const std::string &programPath, bool fullscreen, bool isCreatorMode)
     : world(nullptr),
       isRunning(true),
       isMainMenuShown(false),
@@ -58,7 +60,11 @@ Game::Game(const std::string &programPath, bool fullscreen)
       scriptHost(nullptr),
       mainMenuSprite(nullptr),
       optionsMenuSprite(nullptr),
-      menuMouseSprite(nullptr) {
+      menuMouseSprite(nullptr),
+      creatorMode(nullptr) {
+  // First, so that the console overlay has every line.
+  if (isCreatorMode)
+    creatorMode = new CreatorMode();
   printf("================ Initializing ...\n");
   fflush(stdout);
   // The window, the GL state, "extensions.txt" and the extension loader.
@@ -98,6 +104,8 @@ Game::~Game() {
   ASSERT(deviceManager != NULL);
   delete deviceManager;
   deviceManager = NULL;
+  delete creatorMode;
+  creatorMode = nullptr;
 }
 
 void Game::reloadScript() {
@@ -110,6 +118,9 @@ void Game::reloadScript() {
   scriptHost = ScriptHost::loadScript(scriptLibrary, soundManager, font);
   scriptContext.world = world;
   scriptHost->callScriptFunction("lua_onInitGame");
+  // Creator mode: a script that failed is not reloaded yet.
+  if (hasScriptFailed())
+    return;
   printf("==== Script file reloaded\n");
   fflush(stdout);
 }
@@ -137,6 +148,20 @@ void Game::handleSaveRequest() {
     saveGameFile(saveName, world);
 }
 
+void Game::runScriptFrame() {
+  scriptContext.world = world;
+  world->update(scriptHost->lua);
+  handleSaveGameRequests();
+  world->indexedWorld.waterEnabled = scriptContext.isWaterEnabled;
+  const Colour &fog = scriptContext.fogColor;
+  world->fogColor[0] = fog.r;
+  world->fogColor[1] = fog.g;
+  world->fogColor[2] = fog.b;
+  world->fogColor[3] = fog.a;
+  // The script draws the frame.
+  scriptHost->callScriptFunction("lua_loop");
+}
+
 bool Game::isEditorDialogOpen() const {
   return world->isEditorDialogOpen();
 }
@@ -150,9 +175,12 @@ void Game::handleTypedKeys() {
     // as before.
     if (key == WindowScreenshot::keyCode)
       WindowScreenshot::request();
+    if (creatorMode != nullptr && creatorMode->onKey(key))
+      continue;
     bool reachesWorld =
         handleMenuKey(key, isEditorDialogOpen(), isRunning, isMainMenuShown, isOptionsMenuShown);
-    if (!reachesWorld)
+    // A failed script stops the game: only the menus take keys.
+    if (!reachesWorld || hasScriptFailed())
       continue;
     int nbObjectTypes = scriptHost->getNbObjectTypes();
     world->onKey(static_cast<char>(key & 0xFF), nbObjectTypes);
@@ -167,6 +195,8 @@ void Game::handleMouseEvents() {
       handleMenuMouse(*this, event);
       continue;
     }
+    if (hasScriptFailed())
+      continue;
     int nbObjectTypes = scriptHost->getNbObjectTypes();
     world->onMouse(event, nbObjectTypes);
   }
@@ -175,23 +205,19 @@ void Game::handleMouseEvents() {
 void Game::frame() {
   // Shows the previous frame, holds the budget, polls events, measures the period.
   deviceManager->nextFrame();
+  if (creatorMode != nullptr)
+    creatorMode->reloadWhenDue(*this);
   handleTypedKeys();
   // Keys and buttons held while a menu is shown reach neither the player nor
   // the script.
   keyboardManager->setHeldKeysHidden(isMainMenuShown || isOptionsMenuShown);
   setHeldMouseButtonsHidden(isMainMenuShown || isOptionsMenuShown);
   handleMouseEvents();
-  scriptContext.world = world;
-  world->update(scriptHost->lua);
-  handleSaveGameRequests();
-  world->indexedWorld.waterEnabled = scriptContext.isWaterEnabled;
-  const Colour &fog = scriptContext.fogColor;
-  world->fogColor[0] = fog.r;
-  world->fogColor[1] = fog.g;
-  world->fogColor[2] = fog.b;
-  world->fogColor[3] = fog.a;
-  // The script draws the frame.
-  scriptHost->callScriptFunction("lua_loop");
+  if (!hasScriptFailed())
+    runScriptFrame();
+  // Creator mode: the failed script's panel, the console, the notice.
+  if (creatorMode != nullptr)
+    creatorMode->drawOverlays(*font);
   // Darkened screen, menu picture and frame rate, when a menu is shown.
   drawMenuOverlay(*this);
   // The program's own pointer, over a menu or in editor mode.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+class CreatorMode;
 class Font;
 class ScriptHost;
 class SoundManager;
@@ -19,7 +20,9 @@ bool handleMenuKey(int key, bool isEditorDialogOpen, bool &isRunning, bool &isMa
 
 class Game {
  public:
-  Game(const std::string &programPath, bool fullscreen);
+  // In creator mode ("--dev") the script reloads when saved and its
+  // failures stop it under a panel instead of ending the program.
+  Game(const std::string &programPath, bool fullscreen, bool isCreatorMode = false);
   ~Game();
   Game(const Game &) = delete;
   Game &operator=(const Game &) = delete;
@@ -40,10 +43,14 @@ class Game {
   Sprite *mainMenuSprite;     // "menus/main_menu.png"
   Sprite *optionsMenuSprite;  // "menus/options_menu.png"
   Sprite *menuMouseSprite;    // "menus/menu_mouse.png", the pointer drawn by the program
+  CreatorMode *creatorMode;   // owned; null outside creator mode
 
  private:
   void handleTypedKeys();
   void handleMouseEvents();
+  // The world's update, the save-games, the script's frame: what a script
+  // that failed (creator mode) no longer does.
+  void runScriptFrame();
   void shutdownScript();
   // The pending save-game load, then the pending save.
   void handleSaveGameRequests();

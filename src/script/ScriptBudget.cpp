@@ -91,18 +91,47 @@ int64_t ScriptBudget::scriptMicroseconds() const {
   return usedNanoseconds / 1000;
 }
 
+bool ScriptBudget::isOverTimeLimit() const {
+  return isTimed() && callbackDepth > 0 &&
+         usedNanoseconds > budgetLimits.callbackMicroseconds * 1000;
+}
+
 void ScriptBudget::onInstructions(lua_State *lua, lua_Debug *debug) {
   ScriptBudget *budget = of(lua);
   if (budget == nullptr || budget->callbackDepth == 0)
     return;
   budget->countTime();
-  if (budget->usedNanoseconds <= budget->budgetLimits.callbackMicroseconds * 1000)
+  if (!budget->isOverTimeLimit())
     return;
   // The error names the line the script was running.
   lua_getinfo(lua, "Sl", debug);
+  budget->raiseTimeLimitError(lua, debug->short_src, debug->currentline);
+}
+
+void ScriptBudget::checkTimeLimit(lua_State *lua) {
+  ScriptBudget *budget = of(lua);
+  if (budget == nullptr || budget->callbackDepth == 0 || !budget->isTimed())
+    return;
+  budget->countTime();
+  if (!budget->isOverTimeLimit())
+    return;
+  // The script line that called the library function.
+  lua_Debug caller;
+  for (int level = 1; lua_getstack(lua, level, &caller); ++level) {
+    lua_getinfo(lua, "Sl", &caller);
+    if (caller.currentline > 0) {
+      budget->raiseTimeLimitError(lua, caller.short_src, caller.currentline);
+      return;
+    }
+  }
+  budget->raiseTimeLimitError(lua, "?", 0);
+}
+
+void ScriptBudget::raiseTimeLimitError(lua_State *lua, const char *file, int line) {
   char limit[32];
-  snprintf(limit, sizeof limit, "%g", budget->budgetLimits.callbackMicroseconds / 1e6);
-  lua_pushfstring(lua, "%s:%d: script time limit: %s ran script code for more than %s s without returning",
-                  debug->short_src, debug->currentline, budget->outerCallback, limit);
+  snprintf(limit, sizeof limit, "%g", budgetLimits.callbackMicroseconds / 1e6);
+  lua_pushfstring(
+      lua, "%s:%d: script time limit: %s ran script code for more than %s s without returning",
+      file, line, outerCallback, limit);
   lua_error(lua);
 }

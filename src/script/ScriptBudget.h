@@ -53,6 +53,16 @@ class ScriptBudget {
   const ScriptLimits &limits() const { return budgetLimits; }
   bool isTimed() const { return budgetLimits.callbackMicroseconds > 0; }
 
+  // Whether the running callback has run script code for longer than the
+  // time limit: the time limit's error was raised, and is raised again at
+  // every check until the callback returns.
+  bool isOverTimeLimit() const;
+  // For long work of the script inside the interpreter's library functions
+  // (matching a pattern): the time counts as script time, and once over the
+  // limit the same error as the instruction count's ends it, naming the
+  // script line that called the function. Nothing for other states.
+  static void checkTimeLimit(lua_State *lua);
+
   // Whether the running callback is nested deeper than maxCallbackDepth.
   bool isNestedTooDeep() const { return callbackDepth > maxCallbackDepth; }
 
@@ -67,6 +77,8 @@ class ScriptBudget {
   static void *allocate(void *ud, void *block, size_t oldSize, size_t newSize);
   static void onInstructions(lua_State *lua, lua_Debug *debug);
   void countTime();
+  // Raises the error in the script: does not return.
+  void raiseTimeLimitError(lua_State *lua, const char *file, int line);
 
   ScriptLimits budgetLimits;
   size_t nbBytesInUse = 0;

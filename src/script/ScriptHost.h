@@ -1,7 +1,8 @@
 // The game script's interpreter: one bare Lua 5.1 state (no standard library)
 // holding the engine's script library, the run of "world.lua", and the calls
-// of the script's callbacks. Every script error ends in the fatal report. The
-// state's memory and each callback's script time are bounded (ScriptBudget).
+// of the script's callbacks. Every script error ends in the fatal report, or
+// in creator mode stops the script (ScriptFailure). The state's memory and
+// each callback's script time are bounded (ScriptBudget).
 #pragma once
 
 #include <memory>
@@ -23,7 +24,9 @@ class ScriptHost {
   ~ScriptHost();
 
   // A new host whose state holds library and has run the script file's
-  // main chunk.
+  // main chunk. In creator mode a failure while loading leaves the host's
+  // script failed instead of ending the program, and the callbacks the
+  // script must define are checked.
   static ScriptHost *loadScript(const ScriptLibrary &library, SoundManager *soundManager,
                                 Font *font);
   // lua_onUninitGame, the object types' unload calls, the variables
@@ -35,6 +38,12 @@ class ScriptHost {
   lua_State *lua = nullptr;
 
  private:
+  void registerLibrary();
+  // False when the file did not compile or its main chunk failed.
+  bool runMainChunk();
+  void checkCallbacks();
+  bool isGlobalFunction(const char *name);
+
   const ScriptLibrary *library = nullptr;
   // Outlives the state, whose allocator it is.
   std::unique_ptr<ScriptBudget> budget;
@@ -43,10 +52,13 @@ class ScriptHost {
 
 // The protected call of a global function with no arguments and one result,
 // discarded, within the state's time limit; an error goes to
-// reportScriptError.
+// reportScriptError. In creator mode nothing is called once the script failed.
 void callScriptFunction(lua_State *lua, const char *name);
 // lua_getNbObjects of the script: the number of script object types.
 int getNbObjectTypes(lua_State *lua);
-[[noreturn]] void reportScriptError(lua_State *lua, const char *functionName, bool isFile);
+// The error on top of the stack as the script's failure (ScriptFailure):
+// "in file" functionName when isFile, else "calling function" functionName.
+// Returns only in creator mode, with the error still on the stack.
+void reportScriptError(lua_State *lua, const char *functionName, bool isFile);
 // The script's error text of the value on top of the stack.
 const char *scriptErrorText(lua_State *lua);

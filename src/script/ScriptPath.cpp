@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FatalReport.h"
+#include "ScriptFailure.h"
 
 namespace {
 
@@ -108,10 +109,22 @@ bool ScriptPath::isSaveNameAllowed(const std::string &name) {
 }
 
 void ScriptPath::checkAssetPath(const std::string &name) {
-  std::string refusal = refusalOf(name);
-  if (refusal.empty())
-    return;
-  std::string message = "Refused asset path '" + printable(name) + "': " + refusal;
+  checkAssetPath(name.data(), name.size());
+}
+
+void ScriptPath::checkAssetPath(const char *name, size_t length) {
+  // The report's message outlives every object of this call.
+  static std::string message;
+  {
+    std::string path(name != nullptr ? name : "", name != nullptr ? length : 0);
+    std::string refusal = refusalOf(path);
+    if (!refusal.empty())
+      message = "Refused asset path '" + printable(path) + "': " + refusal;
+    else if (isScriptFailureKept && !fileExists(path))
+      message = "no file '" + printable(path) + "' in the game folder";
+    else
+      return;
+  }
   FATAL(message.c_str());
 }
 

@@ -17,8 +17,13 @@ class ScriptPath {
   // gives false; nothing is then read or written.
   static bool isSaveNameAllowed(const std::string &name);
   // For the files the script loads: a refused path ends in the fatal report,
-  // which names it.
+  // which names it. In creator mode a file that does not exist ends there
+  // too, before the engine's loaders would fail on it.
   static void checkAssetPath(const std::string &name);
+  // The same for a name of the script's (length bytes at name): nothing of
+  // the caller's needs to be alive when the report leaves for the script in
+  // creator mode.
+  static void checkAssetPath(const char *name, size_t length);
   // The name as a console line can show it: bytes below 32 as "?".
   static std::string printable(const std::string &name);
 };

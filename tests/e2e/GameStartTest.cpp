@@ -87,6 +87,9 @@ TEST(GameStartTest, WindowedOrFullscreenFromTheSecondArgument) {
       {{"--fullscreen"}, {0, 0, 1280, 1024}},
       {{"--FULLSCREEN"}, {0, 0, 800, 600}},
       {{"x", "--fullscreen"}, {0, 0, 800, 600}},
+      // Creator mode in any place, the other options as without it.
+      {{"--dev", "--fullscreen"}, {0, 0, 1280, 1024}},
+      {{"--fullscreen", "--dev"}, {0, 0, 1280, 1024}},
   };
   for (const StartCase &c : cases) {
     std::string shown;

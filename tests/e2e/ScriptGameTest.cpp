@@ -129,30 +129,41 @@ TEST_F(ScriptGameTest, DefaultGamePlaysSavesLoadsAndEnds) {
             countOf(out, "Unloading model models/coin.obj"));
 }
 
+// What the error stream holds: the line naming the script's call for a
+// check inside a library function (none for an error of the interpreter),
+// then the report.
 struct FailingScript {
   const char *what;
   const char *script;
   const char *message;
+  const char *line;
 };
 
 const FailingScript failingScripts[] = {
     {"syntax error", "function lua_loop(\n",
-     "Message: lua ('in file world.lua'): world.lua:2: <name> or '...' expected near '<eof>'\n"},
+     "Message: lua ('in file world.lua'): world.lua:2: <name> or '...' expected near '<eof>'\n",
+     ""},
     {"missing callback", "function lua_loop() end\n",
-     "Message: lua ('calling function lua_onInitGame'): attempt to call a nil value\n"},
+     "Message: lua ('calling function lua_onInitGame'): attempt to call a nil value\n", ""},
     {"error in lua_loop",
      "function lua_getNbObjects() return 0 end\nfunction lua_onInitGame() end\n"
      "function lua_loop() local t = nil\n t.x = 1 end\n"
      "function lua_load_0() end function lua_manage_0() end function lua_draw_0() end\n"
      "function lua_load_1() end function lua_manage_1() end function lua_draw_1() end\n",
      "Message: lua ('calling function lua_loop'): world.lua:4: attempt to index local 't' (a nil "
-     "value)\n"},
-    {"wrong argument count", "function lua_onInitGame() drawText(\"x\") end\n",
-     "Condition: argc == 3\n"},
+     "value)\n",
+     ""},
+    {"wrong argument count", "function lua_onInitGame()\n  drawText(\"x\")\nend\n",
+     "Condition: argc == 3\n", "world.lua:2: drawText: 1 argument, 3 expected\n"},
     {"getKey of nothing", "function lua_onInitGame() getKey(\"\") end\n",
-     "Condition: chars.size() == 1\n"},
+     "Condition: chars.size() == 1\n",
+     "world.lua:1: getKey: the key must be a string of exactly one character\n"},
     {"assert(0.4)", "assert(0.4)\n",
-     "Condition: lua_tointeger(lua, 1)\nMessage: An assert condition into lua script was false.\n"},
+     "Condition: lua_tointeger(lua, 1)\nMessage: An assert condition into lua script was false.\n",
+     "world.lua:1: assert: the condition is false (false, nil or 0)\n"},
+    {"assert of a false comparison", "local n = 4\nassert(n == 5)\n",
+     "Condition: lua_tointeger(lua, 1)\nMessage: An assert condition into lua script was false.\n",
+     "world.lua:2: assert: the condition is false (false, nil or 0)\n"},
 };
 
 TEST(ScriptFailureTest, FailingScriptsEndWithStatusOneAndTheirMessage) {
@@ -162,8 +173,30 @@ TEST(ScriptFailureTest, FailingScriptsEndWithStatusOneAndTheirMessage) {
     std::ofstream(game.workingFolder() + "/world.lua", std::ios::trunc) << c.script;
     game.start();
     EXPECT_EQ(game.waitForExit(), 1);
-    EXPECT_NE(game.standardError().find(c.message), std::string::npos) << game.standardError();
+    std::string error = game.standardError();
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(error.rfind(std::string(c.line) + "ERROR : The program aborted unexpectedly.", 0), 0u)
+        << error;
+    // The report's own lines are as they always were.
+    EXPECT_NE(error.find("\nProgram version: (unknown)\n"), std::string::npos) << error;
   }
+}
+
+// A true comparison passes assert: the game runs on to its end.
+TEST(ScriptFailureTest, AssertTakesBooleans) {
+  GameProcess game;
+  std::ofstream(game.workingFolder() + "/world.lua", std::ios::trunc)
+      << "NB_GEMS = 5\n"
+         "assert(NB_GEMS == 5) assert(true)\n"
+         "function lua_getNbObjects() return 2 end\n"
+         "function lua_onInitGame() end function lua_onUninitGame() end\n"
+         "function lua_loop() quitGame() end\n"
+         "function lua_load_0() end function lua_manage_0() end\n"
+         "function lua_draw_0() end function lua_unload_0() end\n"
+         "function lua_load_1() end function lua_manage_1() end\n"
+         "function lua_draw_1() end function lua_unload_1() end\n";
+  game.start();
+  EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
 }
 
 }  // namespace

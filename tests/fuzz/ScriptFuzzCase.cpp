@@ -1,6 +1,10 @@
 // A game script run in the script host with the whole library, as the game
 // runs it: the main chunk, lua_onInitGame, one world frame (script objects
-// managed), lua_loop, and the unload. Then the script's leftovers (after a
+// managed), lua_loop, and the unload. Its first line, when it begins with
+// '#' (which the script loader skips), sets the game up: the rest of it is
+// "game.conf" ("#libraries = base, string" opens those libraries), and
+// "#dev;" before that runs the script in creator mode, where its failures
+// are kept instead of reported. Then the script's leftovers (after a
 // fatal report: state, models, sprites, object type states, variables) are
 // cleared so that the next input starts as the game would. Scripts run under
 // lower limits than the game's: 64 MB, and a quarter of a second of script
@@ -10,6 +14,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "CustomObject.h"
@@ -22,6 +28,7 @@
 #include "ScriptArgs.h"
 #include "ScriptBudget.h"
 #include "ScriptContext.h"
+#include "ScriptFailure.h"
 #include "ScriptHost.h"
 #include "SpriteManager.h"
 #include "World.h"
@@ -56,6 +63,23 @@ void clearScriptLeftovers() {
   scriptContext.quitRequested = false;
 }
 
+// The settings of the input's first line, and whether it asks for creator
+// mode; without the line no "game.conf".
+bool writeGameSettings(const uint8_t *data, size_t size) {
+  std::remove("game.conf");
+  if (size == 0 || data[0] != '#')
+    return false;
+  std::string line(reinterpret_cast<const char *>(data) + 1,
+                   std::find(data, data + size, '\n') - (data + 1));
+  const std::string creatorMark = "dev;";
+  bool isCreatorMode = line.compare(0, creatorMark.size(), creatorMark) == 0;
+  if (isCreatorMode)
+    line.erase(0, creatorMark.size());
+  FuzzEnvironment::writeFile("game.conf", reinterpret_cast<const uint8_t *>(line.data()),
+                             line.size());
+  return isCreatorMode;
+}
+
 }  // namespace
 
 std::string fuzzScript(const uint8_t *data, size_t size) {
@@ -69,6 +93,7 @@ std::string fuzzScript(const uint8_t *data, size_t size) {
   scriptLimits.callbackMicroseconds = 250000;
   scriptLimits.memoryBytes = size_t(64) << 20;
   FuzzEnvironment::writeFile("world.lua", data, size);
+  isScriptFailureKept = writeGameSettings(data, size);
   std::unique_ptr<ScriptHost> host;
   FatalReportCatcher catcher;
   std::string report = catcher.reportOf([&host, world] {
@@ -82,6 +107,8 @@ std::string fuzzScript(const uint8_t *data, size_t size) {
   // Also after a clean unload: sprites the script did not unload stay with
   // the sprite manager until the game ends, which here is the next input.
   host.reset();
+  isScriptFailureKept = false;
+  forgetScriptFailure();
   clearScriptLeftovers();
   restoreWorld(world);
   // What the script drew is rendered now, as the game's end of frame would.

@@ -1,4 +1,5 @@
-// The start option: only a second argument of exactly "--fullscreen" counts.
+// The start options: only a second argument of exactly "--fullscreen"
+// counts, once every "--dev" (creator mode, in any place) is taken out.
 #include <gtest/gtest.h>
 
 #include "Run.h"
@@ -8,6 +9,7 @@ namespace {
 struct ArgumentCase {
   std::vector<std::string> arguments;
   bool isFullscreen;
+  bool isCreatorMode = false;
 };
 
 TEST(RunTest, FullscreenOnlyForExactSecondArgument) {
@@ -20,12 +22,21 @@ TEST(RunTest, FullscreenOnlyForExactSecondArgument) {
       {{"cubeworld", "--fullscreen "}, false},
       {{"cubeworld", "-fullscreen"}, false},
       {{"cubeworld", ""}, false},
+      {{"cubeworld", "--dev"}, false, true},
+      {{"cubeworld", "--dev", "--fullscreen"}, true, true},
+      {{"cubeworld", "--fullscreen", "--dev"}, true, true},
+      {{"cubeworld", "--dev", "x", "--fullscreen"}, false, true},
+      {{"cubeworld", "--dev", "--dev", "--fullscreen"}, true, true},
+      {{"cubeworld", "--DEV", "--fullscreen"}, false, false},
+      {{"cubeworld", "-dev"}, false, false},
+      {{"--dev"}, false, false},
   };
   for (const ArgumentCase &c : cases) {
     std::string shown;
     for (const std::string &a : c.arguments)
       shown += "[" + a + "]";
     EXPECT_EQ(isFullscreenRequested(c.arguments), c.isFullscreen) << shown;
+    EXPECT_EQ(isCreatorModeRequested(c.arguments), c.isCreatorMode) << shown;
   }
 }
 

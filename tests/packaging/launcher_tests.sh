@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The installed launcher "cubeworld": its options, and the player's game
-# folder it keeps from the installed defaults. The build is installed into a
+# The installed launcher "cubeworld": its options, the player's game folder
+# it keeps from the installed defaults, and the game folders given to it or
+# made by --new. The build is installed into a
 # temporary prefix whose game program is replaced by a stub that records its
 # folder and arguments, so no X display is needed.
 #   launcher_tests.sh <cmake> <build folder> <version>
@@ -53,18 +54,26 @@ while IFS='|' read -r arguments expected_status stream line; do
   [ ! -s "$STUB_LOG" ] || fail "'$arguments': the game was started"
   [ ! -e "$folder" ] || fail "'$arguments': the game folder was made"
 done <<EOF
---help|0|out|Usage: cubeworld [--fullscreen]
+--help|0|out|Usage: cubeworld [--dev] [--fullscreen] [GAME_FOLDER]
+--help|0|out|       cubeworld --new FOLDER
 --help|0|out|  --fullscreen  cover the whole screen (without it: a window of 800 x 600)
+--help|0|out|  --dev         creator mode: saving the game's "world.lua" reloads it at
+--help|0|out|  --new FOLDER  make a game folder to start a game of your own from: the
 --help|0|out|  $home/.local/share/cubeworld
 --help|0|out|  $defaults
 --help|0|out|  $prefix/share/doc/cubeworld/README.md
 --version|0|out|cubeworld $version
 --bogus|2|err|cubeworld: unknown option '--bogus'
---bogus|2|err|Usage: cubeworld [--fullscreen]
+--bogus|2|err|Usage: cubeworld [--dev] [--fullscreen] [GAME_FOLDER]
 -f|2|err|cubeworld: unknown option '-f'
 --Fullscreen|2|err|cubeworld: unknown option '--Fullscreen'
-fullscreen|2|err|cubeworld: unexpected argument 'fullscreen'
+--DEV|2|err|cubeworld: unknown option '--DEV'
+fullscreen|1|err|cubeworld: no folder 'fullscreen'
+a b|2|err|cubeworld: unexpected argument 'b' (one game folder only)
 --fullscreen --bogus|2|err|cubeworld: unknown option '--bogus'
+--new|2|err|cubeworld: --new needs the folder to make
+--new x --dev|2|err|cubeworld: --new only makes the folder: give it alone
+--dev --new x|2|err|cubeworld: --new only makes the folder: give it alone
 EOF
 [ -f "$prefix/share/doc/cubeworld/README.md" ] || fail "the README named by --help is not installed"
 run --version
@@ -89,6 +98,62 @@ run --fullscreen
 [ "$(cat "$STUB_LOG")" = "$folder|--fullscreen" ] ||
   fail "--fullscreen: the game ran as '$(cat "$STUB_LOG")'"
 [ "$out" = "" ] || fail "a start with the folder made said: $out"
+# Creator mode goes to the game, with full screen first as the game wants it.
+for arguments in "--dev|--dev" "--dev --fullscreen|--fullscreen --dev" \
+  "--fullscreen --dev|--fullscreen --dev"; do
+  # shellcheck disable=SC2086
+  run ${arguments%%|*}
+  [ "$(cat "$STUB_LOG")" = "$folder|${arguments#*|}" ] ||
+    fail "${arguments%%|*}: the game ran as '$(cat "$STUB_LOG")'"
+done
+
+# --- A new game folder, and game folders given -----------------------------
+new_home
+game="$root/my game"
+run --new "$game"
+[ "$status" = 0 ] || fail "--new: status $status ($err)"
+[ "$out" = "cubeworld: made the game folder $game; start it with: cubeworld --dev $game" ] ||
+  fail "--new said: $out"
+[ ! -s "$STUB_LOG" ] || fail "--new started the game"
+[ ! -e "$folder" ] || fail "--new made the player's game folder"
+while read -r _ path; do
+  cmp -s "$defaults/$path" "$game/$path" || fail "--new: '$path' not copied"
+done <"$checksums"
+grep -qxF "# libraries = base, string, math, table" "$game/game.conf" ||
+  fail "--new: no game.conf naming the libraries, as a comment"
+[ ! -e "$game/.cubeworld-defaults" ] || fail "--new: a record of the player's folder was made"
+run --new "$game"
+[ "$status" = 1 ] || fail "--new over a game: status $status"
+[ "$err" = "cubeworld: '$game' already holds a game; choose a new or an empty folder" ] ||
+  fail "--new over a game said: $err"
+echo "-- my own game" >"$game/world.lua"
+run --dev "$game"
+[ "$status" = 0 ] || fail "a game folder given: status $status ($err)"
+[ "$(cat "$STUB_LOG")" = "$game|--dev" ] || fail "a game folder given: the game ran as '$(cat "$STUB_LOG")'"
+[ "$(cat "$game/world.lua")" = "-- my own game" ] || fail "a game folder given: its script was replaced"
+[ ! -e "$folder" ] || fail "a game folder given: the player's game folder was made"
+run "$game" --fullscreen
+[ "$(cat "$STUB_LOG")" = "$game|--fullscreen" ] || fail "folder, --fullscreen: the game ran as '$(cat "$STUB_LOG")'"
+# An empty folder, or one with other files, takes a new game; those files stay.
+mkdir -p "$root/empty" "$root/notes"
+echo "my notes" >"$root/notes/notes.txt"
+run --new "$root/empty"
+[ "$status" = 0 ] && [ -f "$root/empty/world.lua" ] || fail "--new in an empty folder: status $status ($err)"
+run --new "$root/notes"
+[ "$status" = 0 ] && [ "$(cat "$root/notes/notes.txt")" = "my notes" ] ||
+  fail "--new beside other files: status $status ($err)"
+echo "a world" >"$root/world-only.dat"
+mkdir -p "$root/world-only" && mv "$root/world-only.dat" "$root/world-only/world.dat"
+run --new "$root/world-only"
+[ "$status" = 1 ] || fail "--new in a folder with a world: status $status"
+: >"$root/a-file"
+run --new "$root/a-file"
+[ "$status" = 1 ] && [ "$err" = "cubeworld: '$root/a-file' is not a folder" ] ||
+  fail "--new on a file: status $status ($err)"
+run "$root/notes/.."
+[ "$status" = 1 ] || fail "a folder without world.lua: status $status"
+[ "$err" = "cubeworld: '$root/notes/..' is not a game folder (no world.lua); make one with: cubeworld --new FOLDER" ] ||
+  fail "a folder without world.lua said: $err"
 
 # --- Where the folder is: XDG_DATA_HOME when absolute ----------------------
 new_home

@@ -15,6 +15,7 @@
 #include "ScriptHost.h"
 #include "ScriptLibrary.h"
 #include "script/ScriptTestFolder.h"
+#include "script/ScriptTestHost.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -45,25 +46,17 @@ int callInner(lua_State *lua) {
 
 const ScriptFunction testFunctions[] = {
     {"sleepMs", sleepMs}, {"clockMs", clockMs}, {"callInner", callInner}};
-const ScriptLibrary testLibrary = {testFunctions, 3, [] {}};
+const ScriptLibrary testLibrary = {testFunctions, 3, [] {}, [] { return 0; }, nullptr, 0};
 
 // Busy in the interpreter only: n rounds of an empty loop.
 const char *const spinFunction = "function spin(n) for i = 1, n do end end\n";
 
-class ScriptBudgetTest : public testing::Test {
+class ScriptBudgetTest : public testing::Test, public ScriptTestHost {
  public:
-  ScriptBudgetTest() {
-    scriptLimits.callbackMicroseconds = 300000;
-    scriptLimits.memoryBytes = size_t(8) << 20;
-  }
-  ~ScriptBudgetTest() override {
-    delete host;
-    scriptLimits = ScriptLimits();
-  }
+  ScriptBudgetTest() : ScriptTestHost(testLimits) {}
 
   void load(const std::string &source) {
-    folder.writeScript(std::string(spinFunction) + source);
-    host = ScriptHost::loadScript(testLibrary, nullptr, nullptr);
+    ScriptTestHost::load(std::string(spinFunction) + source, testLibrary);
   }
 
   // Rounds of spin that take about ms milliseconds of script time here.
@@ -81,9 +74,6 @@ class ScriptBudgetTest : public testing::Test {
     }
     return static_cast<long>(roundsPerMs * ms);
   }
-
-  ScriptTestFolder folder;
-  ScriptHost *host = nullptr;
 };
 
 TEST_F(ScriptBudgetTest, TheGameLimitsAreTenSecondsAnd512MB) {

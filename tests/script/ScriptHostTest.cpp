@@ -14,6 +14,7 @@
 #include "ScriptContext.h"
 #include "ScriptHost.h"
 #include "script/ScriptTestFolder.h"
+#include "script/ScriptTestHost.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -22,28 +23,7 @@ extern "C" {
 
 namespace {
 
-class ScriptHostTest : public testing::Test {
- protected:
-  ~ScriptHostTest() override { delete host; }
-
-  // Loads the script and returns what the load printed.
-  std::string load(const std::string &source) {
-    folder.writeScript(source);
-    testing::internal::CaptureStdout();
-    host = ScriptHost::loadScript(scriptLibrary, nullptr, nullptr);
-    return testing::internal::GetCapturedStdout();
-  }
-
-  // Runs a function of the script and returns what it printed.
-  std::string call(const char *name) {
-    testing::internal::CaptureStdout();
-    host->callScriptFunction(name);
-    return testing::internal::GetCapturedStdout();
-  }
-
-  ScriptTestFolder folder;
-  ScriptHost *host = nullptr;
-};
+class ScriptHostTest : public testing::Test, public ScriptTestHost {};
 
 TEST_F(ScriptHostTest, LoadPrintsItsLineAndRunsTheMainChunk) {
   EXPECT_EQ(load("print(\"main\")\n"), "Loading script 'world.lua' ... lua print: main\ndone.\n");
@@ -194,10 +174,12 @@ TEST_F(ScriptHostTest, KeysPeriodAndObjectTypeCount) {
   periodDuration = 0;
 }
 
-// One call in lua_loop that must end the program with this report text.
+// One call in lua_loop that must end the program with this report text,
+// after the line naming the script's line of the call and the function.
 struct FailureCase {
   std::string call;
   std::string report;
+  std::string line = "";
 };
 
 std::string conditionReport(const std::string &condition) {
@@ -281,7 +263,11 @@ std::vector<FailureCase> argumentCountCases() {
     std::string call = std::string(entry.name) + "(";
     for (int i = 0; i < given; ++i)
       call += i == 0 ? "1" : ", 1";
-    cases.push_back({call + ")", conditionReport(entry.condition)});
+    bool isAtLeast = given == 1 && entry.argc == 1 && std::string(entry.condition) == "argc >= 2";
+    std::string counted = std::to_string(given) + (given == 1 ? " argument, " : " arguments, ") +
+                          (isAtLeast ? "at least 2" : std::to_string(entry.argc)) + " expected";
+    cases.push_back({call + ")", conditionReport(entry.condition),
+                     "world.lua:1: " + std::string(entry.name) + ": " + counted});
   }
   return cases;
 }
@@ -290,35 +276,63 @@ const char *const assertReport =
     "Condition: lua_tointeger(lua, 1)\nMessage: An assert condition into lua script was false.\n";
 
 std::vector<FailureCase> checkCases() {
+  const std::string notOne = "the key must be a string of exactly one character";
+  const std::string aboveRange = "a colour component is above 255";
+  const std::string belowRange = "a colour component is below 0";
+  const std::string noObject =
+      "no script object has been managed yet (the current object is set for lua_manage_N)";
+  const std::string notAModel = "argument 1 is not a model (nil, a number or a string)";
   return {
-      {"getKey(\"ab\")", conditionReport("chars.size() == 1")},
-      {"getKey(\"\")", conditionReport("chars.size() == 1")},
-      {"getKey(nil)", conditionReport("chars.size() == 1")},
-      {"setGlobalVar(nil, 1)", conditionReport("lua_isstring(lua, 1)")},
-      {"setGlobalVar(\"a\", \"x\")", conditionReport("lua_isnumber(lua, 2)")},
-      {"getGlobalVar(lua_loop)", conditionReport("lua_isstring(lua, 1)")},
-      {"addToGlobalVar(\"a\", nil)", conditionReport("lua_isnumber(lua, 2)")},
-      {"setColor(255, 255, 255, 256)", conditionReport("r < 256 && g < 256 && b < 256 && a < 256")},
-      {"setColor(255.5, 0, 0, 0)", conditionReport("r < 256 && g < 256 && b < 256 && a < 256")},
-      {"setColor(2^32 + 5, 0, 0, 0)", conditionReport("r < 256 && g < 256 && b < 256 && a < 256")},
-      {"setColor(0, 0, 0, -1)", conditionReport("r >= 0 && g >= 0 && b >= 0 && a >= 0")},
-      {"setColor(-1, 300, 0, 0)", conditionReport("r < 256 && g < 256 && b < 256 && a < 256")},
-      {"setFogColor(0, 256, 0)", conditionReport("r < 256 && g < 256 && b < 256")},
-      {"setFogColor(0, 0, -0.6)", conditionReport("r >= 0 && g >= 0 && b >= 0")},
-      {"assert(0.4)", assertReport},
-      {"assert(true)", assertReport},
-      {"assert(nil)", assertReport},
-      {"assert(\"x\")", assertReport},
-      {"draw3DModel(nil)", conditionReport("modelp != 0")},
-      {"unload3DModel(\"x\")", conditionReport("modelp != 0")},
-      {"setModelAnimationSpeed(5, 200)", conditionReport("modelp != 0")},
-      {"draw2DSprite(nil, 0, 0)", conditionReport("spritep != 0")},
-      {"drawSpriteFullscreen(1)", conditionReport("spritep != 0")},
-      {"playSound(nil)", conditionReport("soundp != 0")},
-      {"isPlayingSound(3)", conditionReport("soundp != 0")},
-      {"getCurrentObjectPosition()", conditionReport("currentObject != NULL")},
-      {"setObjectLocalVariable1(1)", conditionReport("currentObject != NULL")},
-      {"getObjectLocalVariable2()", conditionReport("currentObject != NULL")},
+      {"getKey(\"ab\")", conditionReport("chars.size() == 1"), "getKey: " + notOne},
+      {"getKey(\"\")", conditionReport("chars.size() == 1"), "getKey: " + notOne},
+      {"getKey(nil)", conditionReport("chars.size() == 1"), "getKey: " + notOne},
+      {"setGlobalVar(nil, 1)", conditionReport("lua_isstring(lua, 1)"),
+       "setGlobalVar: argument 1, the variable's name, must be a string or a number"},
+      {"setGlobalVar(\"a\", \"x\")", conditionReport("lua_isnumber(lua, 2)"),
+       "setGlobalVar: argument 2 must be a number"},
+      {"getGlobalVar(lua_loop)", conditionReport("lua_isstring(lua, 1)"),
+       "getGlobalVar: argument 1, the variable's name, must be a string or a number"},
+      {"addToGlobalVar(\"a\", nil)", conditionReport("lua_isnumber(lua, 2)"),
+       "addToGlobalVar: argument 2 must be a number"},
+      {"setColor(255, 255, 255, 256)",
+       conditionReport("r < 256 && g < 256 && b < 256 && a < 256"), "setColor: " + aboveRange},
+      {"setColor(255.5, 0, 0, 0)", conditionReport("r < 256 && g < 256 && b < 256 && a < 256"),
+       "setColor: " + aboveRange},
+      {"setColor(2^32 + 5, 0, 0, 0)",
+       conditionReport("r < 256 && g < 256 && b < 256 && a < 256"), "setColor: " + aboveRange},
+      {"setColor(0, 0, 0, -1)", conditionReport("r >= 0 && g >= 0 && b >= 0 && a >= 0"),
+       "setColor: " + belowRange},
+      {"setColor(-1, 300, 0, 0)", conditionReport("r < 256 && g < 256 && b < 256 && a < 256"),
+       "setColor: " + aboveRange},
+      {"setFogColor(0, 256, 0)", conditionReport("r < 256 && g < 256 && b < 256"),
+       "setFogColor: " + aboveRange},
+      {"setFogColor(0, 0, -0.6)", conditionReport("r >= 0 && g >= 0 && b >= 0"),
+       "setFogColor: " + belowRange},
+      {"assert(0.4)", assertReport, "assert: the condition is false (false, nil or 0)"},
+      {"assert(false)", assertReport, "assert: the condition is false (false, nil or 0)"},
+      {"assert(1 == 2)", assertReport, "assert: the condition is false (false, nil or 0)"},
+      {"assert(nil)", assertReport, "assert: the condition is false (false, nil or 0)"},
+      {"assert(\"x\")", assertReport, "assert: the condition is false (false, nil or 0)"},
+      {"draw3DModel(nil)", conditionReport("modelp != 0"), "draw3DModel: " + notAModel},
+      {"unload3DModel(\"x\")", conditionReport("modelp != 0"), "unload3DModel: " + notAModel},
+      {"setModelAnimationSpeed(5, 200)", conditionReport("modelp != 0"),
+       "setModelAnimationSpeed: " + notAModel},
+      {"draw2DSprite(nil, 0, 0)", conditionReport("spritep != 0"),
+       "draw2DSprite: argument 1 is not a sprite (nil, a number or a string)"},
+      {"drawSpriteFullscreen(1)", conditionReport("spritep != 0"),
+       "drawSpriteFullscreen: argument 1 is not a sprite (nil, a number or a string)"},
+      {"playSound(nil)", conditionReport("soundp != 0"),
+       "playSound: argument 1 is not a sound (nil, a number or a string)"},
+      {"isPlayingSound(3)", conditionReport("soundp != 0"),
+       "isPlayingSound: argument 1 is not a sound (nil, a number or a string)"},
+      {"playSound(lua_loop)", conditionReport("soundp != 0"),
+       "playSound: argument 1 is not a sound (nil, a number or a string)"},
+      {"getCurrentObjectPosition()", conditionReport("currentObject != NULL"),
+       "getCurrentObjectPosition: " + noObject},
+      {"setObjectLocalVariable1(1)", conditionReport("currentObject != NULL"),
+       "setObjectLocalVariable1: " + noObject},
+      {"getObjectLocalVariable2()", conditionReport("currentObject != NULL"),
+       "getObjectLocalVariable2: " + noObject},
   };
 }
 
@@ -328,19 +342,47 @@ TEST_F(ScriptHostTest, EveryFailedCheckEndsWithItsText) {
   cases.insert(cases.end(), checks.begin(), checks.end());
   for (const FailureCase &c : cases) {
     SCOPED_TRACE(c.call);
+    std::string line = c.line.rfind("world.lua:", 0) == 0 ? c.line : "world.lua:1: " + c.line;
+    // The line first, then the report as it always was.
     EXPECT_EXIT(
         {
           load("function lua_loop() " + c.call + " end\n");
           host->callScriptFunction("lua_loop");
         },
-        testing::ExitedWithCode(1), literal(c.report));
+        testing::ExitedWithCode(1),
+        literal(line + "\nERROR : The program aborted unexpectedly.") + ".*" +
+            literal(c.report));
+  }
+}
+
+// The line names the innermost script line that called the function, also
+// from a function of the script called from the callback, and the function
+// called through another name.
+TEST_F(ScriptHostTest, TheCheckLineNamesTheCallingScriptLine) {
+  struct {
+    const char *script;
+    const char *line;
+  } cases[] = {
+      {"function hud()\n  setColor(1, 0.9, 0.3)\nend\nfunction lua_loop()\n  hud()\nend\n",
+       "world.lua:2: setColor: 3 arguments, 4 expected\n"},
+      {"local show = print\nfunction lua_loop()\n\n  show(\"x\", 1)\nend\n",
+       "world.lua:4: print: 2 arguments, 1 expected\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EXIT(
+        {
+          load(c.script);
+          host->callScriptFunction("lua_loop");
+        },
+        testing::ExitedWithCode(1), literal(c.line));
   }
 }
 
 TEST_F(ScriptHostTest, PassingAssertsAndAbsentNumbers) {
   load(
       "function lua_loop()\n"
-      "  assert(1) assert(-1) assert(0.6) assert(\"2\")\n"
+      "  assert(1) assert(-1) assert(0.6) assert(\"2\") assert(true) assert(2 == 2)\n"
       "  print(\"passed\")\n"
       "end\n");
   EXPECT_EQ(call("lua_loop"), "lua print: passed\n");

@@ -9,12 +9,15 @@
 
 #include "GlobalVarTable.h"
 #include "ScriptContext.h"
+#include "ScriptFailure.h"
 
 namespace {
 
 void resetScriptValues() {
   scriptContext = ScriptContext();
   globalVarTable.clearGlobalVars();
+  isScriptFailureKept = false;
+  forgetScriptFailure();
 }
 
 }  // namespace
@@ -36,7 +39,11 @@ ScriptTestFolder::~ScriptTestFolder() {
 }
 
 void ScriptTestFolder::writeScript(const std::string &source) {
-  std::ofstream("world.lua", std::ios::binary) << source;
+  writeFile("world.lua", source);
+}
+
+void ScriptTestFolder::writeFile(const std::string &name, const std::string &text) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
 }
 
 std::string literal(const std::string &text) {

@@ -1,5 +1,6 @@
-// A throw-away working folder holding a "world.lua" for script tests, and
-// the script state's shared values reset around each test.
+// A throw-away working folder holding a "world.lua" (and "game.conf") for
+// script tests, and the script state's shared values (creator mode off)
+// reset around each test.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@ class ScriptTestFolder {
   ScriptTestFolder &operator=(const ScriptTestFolder &) = delete;
 
   void writeScript(const std::string &source);
+  void writeFile(const std::string &name, const std::string &text);
 
   std::string path;
 

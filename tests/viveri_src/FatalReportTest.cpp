@@ -97,6 +97,24 @@ TEST(FatalReportDeathTest, FailedAllocationEndsInTheReport) {
       testing::ExitedWithCode(1), "ERROR : .*\nMessage: out of memory\n");
 }
 
+// The prelude runs first, with the check's condition and message, and the
+// report follows unchanged when it returns.
+TEST(FatalReportDeathTest, PreludeWritesBeforeTheReport) {
+  EXPECT_EXIT(
+      {
+        setFatalReportPrelude([](const char *file, const char *condition, const char *message) {
+          fprintf(stderr, "prelude: %s / %s / %s\n", file,
+                  condition != nullptr ? condition : "none", message != nullptr ? message : "none");
+        });
+        int count = 3;
+        ASSERT_MESSAGE(count == 4, "three");
+      },
+      testing::ExitedWithCode(1),
+      "^prelude: tests/viveri_src/FatalReportTest.cpp / count == 4 / three\nERROR : The program "
+      "aborted unexpectedly\\..*\n"
+      "Program version: \\(unknown\\)\nCondition: count == 4\nMessage: three\n");
+}
+
 TEST(FatalReportTest, PassingCheckDoesNothing) {
   int calls = 0;
   ASSERT(++calls == 1);
