@@ -272,10 +272,15 @@ TEST_F(CubeCoinsTest, MenuHidesHeldKeysAndQuickLoadRestoresTheCoins) {
       [](const Screenshot &shot) { return !isTitleShown(shot) && centreRow(shot, 150, 650) == 0; },
       60000);
   EXPECT_EQ(centreRow(quiet, 150, 300), 0);
-  hold("l");
-  // "No quick save yet: k saves the game" is wider than "Game loaded".
-  Screenshot told = game.waitForScreenshot(
-      window, [](const Screenshot &shot) { return centreRow(shot, 150, 300) > 20; });
+  // "No quick save yet: k saves the game" is wider than "Game loaded". The
+  // message stays 2.5 s of the clock, less than one screenshot may take on
+  // a loaded machine: "l" is typed again until a screenshot catches it.
+  Screenshot told;
+  for (int attempt = 0; attempt < 10 && centreRow(told, 150, 300) <= 20; ++attempt) {
+    focus();
+    game.runTool({"xdotool", "key", "l"});
+    told = game.screenshot(window);
+  }
   EXPECT_GT(centreRow(told, 150, 300), 20);
   EXPECT_EQ(countOf(game.standardOutput(), "Loading game from file"), 0);
 
