@@ -35,6 +35,8 @@
 
 bool isReferenceDrawingUsed = false;
 
+const size_t World::keptRegionBytes = size_t(256) << 20;
+
 namespace {
 
 const float fogShortening = 400.f;
@@ -85,8 +87,14 @@ World::World(Font *font, SoundManager *soundManager)
       fogColor{255, 255, 255, 255},
       viewDistance(1500.f) {
   position = Float3(0.f, 0.f, 0.f);
+  // Regions are meshed ahead of the view on worker threads, and the buffers
+  // of regions left behind are kept up to the budget.
+  regionDrawing.setMeshWorkers(RegionDrawing::defaultMeshWorkers());
+  regionDrawing.keptBytesBudget = keptRegionBytes;
   // The editor's long actions show the same bar as the loading.
   editor.startProgress = showRegionProgress;
+  // The editor's options of the last run in this game folder.
+  editor.loadOptions();
   showLoadingScreen();
 
   scene3D->fieldOfView = 90.f;
@@ -255,6 +263,8 @@ void World::update(lua_State *luaState) {
   regionDrawing.markCubeTypesUsed(*cubeTypeManager);
   cubeTypeManager->freeIdleTextures();
   cotm->unloadIdleTypes();
+  // Options changed by this frame's keys and clicks, written once.
+  editor.saveOptionsIfChanged();
 
   if (!isEditorMode && !isHidden && !building.isBuilding())
     player->update(this);
@@ -303,4 +313,8 @@ void World::setReverseMouseY(bool isReverse) {
   player->isReverseMouseYCamera = isReverse;
   printf("isReverseMouseYCamera: %d\n", isReverse ? 1 : 0);
   fflush(stdout);
+}
+
+void World::setObjectTypeName(const std::function<std::string(int type)> &name) {
+  editor.objectTypeName = name;
 }
