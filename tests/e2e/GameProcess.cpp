@@ -95,6 +95,17 @@ std::vector<int> Screenshot::at(int x, int y) const {
   return {rgb[offset], rgb[offset + 1], rgb[offset + 2]};
 }
 
+int Screenshot::nbWhitePixels(int left, int top, int right, int bottom, int least) const {
+  int count = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      std::vector<int> p = at(x, y);
+      if (p.size() == 3 && p[0] > least && p[1] > least && p[2] > least)
+        ++count;
+    }
+  return count;
+}
+
 GameProcess::GameProcess() {
   char pattern[] = "/tmp/cubeworld-e2e-XXXXXX";
   char *made = mkdtemp(pattern);
@@ -250,6 +261,19 @@ bool GameProcess::waitForError(const std::string &text, int timeoutMs) {
   return waitForText(stderrFile, text, timeoutMs);
 }
 
+bool GameProcess::waitForOutputCount(const std::string &text, int count, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    bool wasRunning = isRunning();
+    if (countOf(readFile(stdoutFile), text) >= count)
+      return true;
+    if (!wasRunning)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+  }
+  return false;
+}
+
 std::string GameProcess::standardOutput() const {
   return readFile(stdoutFile);
 }
@@ -387,6 +411,21 @@ Screenshot GameProcess::screenshot(unsigned long window) {
   return shot;
 }
 
+Screenshot GameProcess::waitForScreenshot(unsigned long window,
+                                          const std::function<bool(const Screenshot &)> &isShown,
+                                          int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    bool wasRunning = isRunning();
+    Screenshot shot = screenshot(window);
+    if (!shot.rgb.empty() && isShown(shot))
+      return shot;
+    if (!wasRunning || std::chrono::steady_clock::now() >= deadline)
+      return shot;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 * pollMs));
+  }
+}
+
 int GameProcess::waitForExit(int timeoutMs) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (isRunning()) {
@@ -445,8 +484,12 @@ int countOf(const std::string &text, const std::string &part) {
 }
 
 std::string readWhole(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return readFile(path);
+}
+
+std::string waitForFile(const std::string &path, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+  return readFile(path);
 }
