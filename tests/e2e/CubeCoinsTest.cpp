@@ -417,13 +417,14 @@ TEST_F(CubeCoinsTest, MenuHidesHeldKeysAndQuickLoadRestoresTheCoins) {
       60000);
   EXPECT_EQ(centreRow(quiet, 150, 300), 0);
   // "No quick save yet: k saves the game" is wider than "Game loaded". The
-  // message stays 2.5 s of the clock, less than one screenshot may take on
-  // a loaded machine: "l" is typed again until a screenshot catches it.
+  // message stays 2.5 s of the clock, which a loaded machine may pass
+  // between two looks: "l" is typed again until a look catches it.
   Screenshot told;
   for (int attempt = 0; attempt < 10 && centreRow(told, 150, 300) <= 20; ++attempt) {
     focus();
     game.runTool({"xdotool", "key", "l"});
-    told = game.screenshot(window);
+    told = game.waitForScreenshot(
+        window, [](const Screenshot &shot) { return centreRow(shot, 150, 300) > 20; }, 2000);
   }
   EXPECT_GT(centreRow(told, 150, 300), 20);
   EXPECT_EQ(countOf(game.standardOutput(), "Loading game from file"), 0);

@@ -1,6 +1,6 @@
 // The harness runs Xvfb and the game with fork/exec, reads the console from
 // files, finds and measures windows with Xlib, sends input with xdotool and
-// takes screenshots with ImageMagick's import, decoded with libpng.
+// reads screenshots from the server with Xlib (kept as PNG with libpng).
 // GoogleTest comes before Xlib, whose None and Bool macros clash with it.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -389,25 +390,64 @@ WindowGeometry GameProcess::waitForSize(unsigned long window, int width, int hei
 }
 
 Screenshot GameProcess::screenshot(unsigned long window) {
-  Screenshot shot;
+  // Read from the server in this process: a screenshot program started
+  // under load took seconds to grab, longer than a message stays shown.
+  Screenshot shot = grabWindow(window);
+  if (shot.rgb.empty()) {
+    ADD_FAILURE() << "no screenshot of window " << window;
+    return shot;
+  }
+  // Kept beside the run's output to look at when a test fails.
   std::string file = rootFolder + "/shot" + std::to_string(screenshotCount++) + ".png";
-  runTool({"import", "-window", std::to_string(window), "png:" + file});
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) {
-    ADD_FAILURE() << "no screenshot in " << file;
-    return shot;
-  }
+  image.width = static_cast<png_uint_32>(shot.width);
+  image.height = static_cast<png_uint_32>(shot.height);
   image.format = PNG_FORMAT_RGB;
-  shot.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr)) {
-    ADD_FAILURE() << "unreadable screenshot " << file;
-    shot.rgb.clear();
+  png_image_write_to_file(&image, file.c_str(), 0, shot.rgb.data(), 0, nullptr);
+  return shot;
+}
+
+Screenshot GameProcess::grabWindow(unsigned long window) const {
+  Screenshot shot;
+  XConnection x(display);
+  if (x.display == nullptr)
     return shot;
+  // A window gone or unmapped is told by an empty picture, not by the
+  // default handler's exit.
+  XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+  // As the window shows on the screen: without a window manager it sits
+  // at (-1, -1), so its first row and column are off the screen.
+  XWindowAttributes attributes, rootAttributes;
+  Window root = DefaultRootWindow(x.display), child;
+  int left = 0, top = 0;
+  XImage *image = nullptr;
+  if (XGetWindowAttributes(x.display, window, &attributes) &&
+      XGetWindowAttributes(x.display, root, &rootAttributes) &&
+      XTranslateCoordinates(x.display, window, root, 0, 0, &left, &top, &child)) {
+    int x0 = std::max(left, 0), y0 = std::max(top, 0);
+    int x1 = std::min(left + attributes.width, rootAttributes.width);
+    int y1 = std::min(top + attributes.height, rootAttributes.height);
+    if (x1 > x0 && y1 > y0)
+      image = XGetImage(x.display, root, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
   }
-  shot.width = static_cast<int>(image.width);
-  shot.height = static_cast<int>(image.height);
+  XSync(x.display, False);
+  XSetErrorHandler(previous);
+  if (image == nullptr)
+    return shot;
+  shot.width = image->width;
+  shot.height = image->height;
+  shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
+  size_t offset = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x0 = 0; x0 < shot.width; ++x0) {
+      unsigned long pixel = XGetPixel(image, x0, y);
+      shot.rgb[offset++] = static_cast<unsigned char>((pixel & image->red_mask) >> 16);
+      shot.rgb[offset++] = static_cast<unsigned char>((pixel & image->green_mask) >> 8);
+      shot.rgb[offset++] = static_cast<unsigned char>(pixel & image->blue_mask);
+    }
+  XDestroyImage(image);
   return shot;
 }
 

@@ -105,6 +105,9 @@ class GameProcess {
 
  private:
   bool waitForText(const std::string &file, const std::string &text, int timeoutMs);
+  // The window's pixels on the screen, read from the server; empty when
+  // the window is not there.
+  Screenshot grabWindow(unsigned long window) const;
 
   std::string rootFolder, workFolder, stdoutFile, stderrFile;
   std::string display;
