@@ -15,8 +15,10 @@
 #include "FatalReport.h"
 #include "GlobalVarTable.h"
 #include "PlatformFile.h"
+#include "SaveGameQuota.h"
 #include "Player.h"
 #include "Scene3D.h"
+#include "ScriptConsole.h"
 #include "World.h"
 
 namespace {
@@ -83,7 +85,7 @@ bool parseSaveGame(const std::string &bytes, SaveGamePlayer &player, GlobalVarTa
   if (!GlobalVarTable::parseGlobalVars(rest, bytes.size() - playerBytes, table))
     return false;
   player = read;
-  vars.vars.swap(table.vars);
+  vars.replaceWith(table);
   return true;
 }
 
@@ -120,32 +122,47 @@ bool readWholeFile(const std::string &name, std::string &bytes) {
   return true;
 }
 
-void saveGameFile(const std::string &name, World *world) {
-  printf("Saving game into file %s\n", name.c_str());
-  fflush(stdout);
+void saveGameFile(const std::string &name, World *world, SaveGameQuota &quota) {
+  scriptConsoleLine("Saving game into file %s", name.c_str());
   SaveGamePlayer player;
   player.position = world->player->getPosition();
   player.heading = scene3D->camera->heading;
   player.pitch = scene3D->camera->pitch;
   player.mvtType = world->player->mvtType;
-  if (!writeFileAtomically(name, buildSaveGame(player, globalVarTable))) {
-    printf("Cannot write the save-game file %s: %s; nothing was saved\n", name.c_str(),
-           strerror(errno));
-    fflush(stdout);
+  std::string bytes = buildSaveGame(player, globalVarTable);
+  size_t growth = SaveGameQuota::growthOf(name, bytes.size());
+  std::string refusal = quota.refusalOf(bytes.size(), growth);
+  if (!refusal.empty()) {
+    scriptConsoleLine("Refused save-game %s: %s; nothing was saved", name.c_str(),
+                      refusal.c_str());
+    return;
   }
+  if (!writeFileAtomically(name, bytes)) {
+    scriptConsoleLine("Cannot write the save-game file %s: %s; nothing was saved", name.c_str(),
+                      strerror(errno));
+    return;
+  }
+  quota.recordAdded(growth);
 }
 
-void loadGameFile(const std::string &name, World *world) {
+void loadGameFile(const std::string &name, World *world, const SaveGameQuota &quota) {
   std::string bytes;
   // A name that cannot be opened (or is not a file) is dropped silently.
-  if (!fileExists(name) || !readWholeFile(name, bytes))
+  if (!fileExists(name))
     return;
-  printf("Loading game from file %s\n", name.c_str());
-  fflush(stdout);
+  struct stat info;
+  if (stat(name.c_str(), &info) == 0 && !quota.isLoadable(static_cast<size_t>(info.st_size))) {
+    scriptConsoleLine("Refused save-game %s: it takes %lld bytes, more than the %zu a save-game "
+                      "may take; nothing was loaded",
+                      name.c_str(), static_cast<long long>(info.st_size), quota.maxFileBytes);
+    return;
+  }
+  if (!readWholeFile(name, bytes))
+    return;
+  scriptConsoleLine("Loading game from file %s", name.c_str());
   SaveGamePlayer player;
   if (!parseSaveGame(bytes, player, globalVarTable)) {
-    printf("The save-game file %s is damaged; nothing was loaded\n", name.c_str());
-    fflush(stdout);
+    scriptConsoleLine("The save-game file %s is damaged; nothing was loaded", name.c_str());
     return;
   }
   world->player->setPosition(player.position);
