@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         // without end; new global variable names every frame; a growing
         // table saved under a new name every frame; a flood of print lines.
         RegressionCase{"script/draw3dworld_loop.lua", fuzzScript,
-                       "Message: lua ('calling function lua_loop'): world.lua:9: callback time "
+                       "Message: lua ('calling function lua_loop'): world.lua:8: callback time "
                        "limit: lua_loop ran for more than 1 s, script and engine calls together, "
                        "last in draw3DWorld"},
         RegressionCase{"script/new_global_names_every_frame.lua", fuzzScript,
