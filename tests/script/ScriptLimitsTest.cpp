@@ -138,14 +138,17 @@ TEST_F(ScriptLimitsTest, InCreatorModeTheLimitStopsTheScriptAndKeepsTheTable) {
   isScriptFailureKept = true;
   isErrorStreamCaught = true;
   scriptLimits.maxGlobalVars = 2;
-  load("function lua_loop()\n  setGlobalVar(\"a\", 1)\n  setGlobalVar(\"b\", 2)\n"
+  // Creator mode checks the callbacks at load.
+  load("function lua_getNbObjects() return 0 end function lua_onInitGame() end "
+       "function lua_onUninitGame() end\n"
+       "function lua_loop()\n  setGlobalVar(\"a\", 1)\n  setGlobalVar(\"b\", 2)\n"
        "  setGlobalVar(\"c\", 3)\n  print(\"after\")\nend\n");
   std::string output = call("lua_loop");
   isScriptFailureKept = false;
   EXPECT_EQ(output.find("after"), std::string::npos);
   ASSERT_TRUE(hasScriptFailed());
   EXPECT_EQ(keptScriptFailure().text,
-            "world.lua:4: setGlobalVar: global variables limit: at most 2 names and 2097152 bytes "
+            "world.lua:5: setGlobalVar: global variables limit: at most 2 names and 2097152 bytes "
             "of names and values (4 bytes a value)");
   EXPECT_EQ(keptScriptFailure().libraryFunction, "setGlobalVar");
   EXPECT_EQ(globalVarTable.vars.size(), 2u);
