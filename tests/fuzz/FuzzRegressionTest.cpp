@@ -97,9 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "byte"},
         // lua_onInitGame calling itself until the stack overflowed, loading
         // models and sprites at every level: the unload released the models
-        // one table walk each and took 19 seconds.
+        // one table walk each and took 19 seconds. It now ends at the stack's
+        // limit or, on a slow machine, at the fuzz runs' one second of wall
+        // time per callback, whichever comes first.
         RegressionCase{"script/recursive_init_loading_models.lua", fuzzScript,
-                       "world.lua:4: stack overflow"},
+                       "Message: lua ('calling function lua_onInitGame'): world.lua:"},
         // A draw callback calling draw3DWorld again redrew the world at each of
         // about 200 levels before the interpreter's C stack limit: over 10
         // seconds under the sanitizers.

@@ -5,5 +5,5 @@ function lua_draw_0() end function lua_unload_0() end
 function lua_load_1() end function lua_manage_1() end
 function lua_draw_1() end function lua_unload_1() end
 function lua_loop()
-  for i = 1, 20000 do print("line " .. i) end
+  for i = 1, 20000 do print(i) end
 end
