@@ -89,12 +89,17 @@ void ScriptBudget::countTime() {
 }
 
 bool ScriptBudget::isOverWallTime() const {
+  return isOverWallTimeAt(nowNanoseconds());
+}
+
+bool ScriptBudget::isOverWallTimeAt(int64_t now) const {
   int64_t limit = budgetLimits.callbackWallMicroseconds;
-  return limit > 0 && callbackDepth > 0 && nowNanoseconds() - callbackStartedAt > limit * 1000;
+  return limit > 0 && callbackDepth > 0 && now - callbackStartedAt > limit * 1000;
 }
 
 void ScriptBudget::checkWallTime(lua_State *lua, const char *function) {
-  if (!isOverWallTime())
+  // A timed state has just read the clock to resume the script time.
+  if (!isOverWallTimeAt(isTimed() ? resumedAt : nowNanoseconds()))
     return;
   // The script line that called the function.
   lua_Debug caller;

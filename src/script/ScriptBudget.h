@@ -96,6 +96,7 @@ class ScriptBudget {
   static void *allocate(void *ud, void *block, size_t oldSize, size_t newSize);
   static void onInstructions(lua_State *lua, lua_Debug *debug);
   void countTime();
+  bool isOverWallTimeAt(int64_t now) const;
   // Raises the error in the script: does not return.
   void raiseTimeLimitError(lua_State *lua, const char *file, int line);
 
