@@ -18,7 +18,6 @@
 #include "SaveGameQuota.h"
 #include "Player.h"
 #include "Scene3D.h"
-#include "ScriptConsole.h"
 #include "World.h"
 
 namespace {
@@ -123,7 +122,9 @@ bool readWholeFile(const std::string &name, std::string &bytes) {
 }
 
 void saveGameFile(const std::string &name, World *world, SaveGameQuota &quota) {
-  scriptConsoleLine("Saving game into file %s", name.c_str());
+  // The game loop's lines come once a frame at most: not limited in rate.
+  printf("Saving game into file %s\n", name.c_str());
+  fflush(stdout);
   SaveGamePlayer player;
   player.position = world->player->getPosition();
   player.heading = scene3D->camera->heading;
@@ -133,13 +134,14 @@ void saveGameFile(const std::string &name, World *world, SaveGameQuota &quota) {
   size_t growth = SaveGameQuota::growthOf(name, bytes.size());
   std::string refusal = quota.refusalOf(bytes.size(), growth);
   if (!refusal.empty()) {
-    scriptConsoleLine("Refused save-game %s: %s; nothing was saved", name.c_str(),
-                      refusal.c_str());
+    printf("Refused save-game %s: %s; nothing was saved\n", name.c_str(), refusal.c_str());
+    fflush(stdout);
     return;
   }
   if (!writeFileAtomically(name, bytes)) {
-    scriptConsoleLine("Cannot write the save-game file %s: %s; nothing was saved", name.c_str(),
-                      strerror(errno));
+    printf("Cannot write the save-game file %s: %s; nothing was saved\n", name.c_str(),
+           strerror(errno));
+    fflush(stdout);
     return;
   }
   quota.recordAdded(growth);
@@ -152,17 +154,20 @@ void loadGameFile(const std::string &name, World *world, const SaveGameQuota &qu
     return;
   struct stat info;
   if (stat(name.c_str(), &info) == 0 && !quota.isLoadable(static_cast<size_t>(info.st_size))) {
-    scriptConsoleLine("Refused save-game %s: it takes %lld bytes, more than the %zu a save-game "
-                      "may take; nothing was loaded",
-                      name.c_str(), static_cast<long long>(info.st_size), quota.maxFileBytes);
+    printf("Refused save-game %s: it takes %lld bytes, more than the %zu a save-game may take; "
+           "nothing was loaded\n",
+           name.c_str(), static_cast<long long>(info.st_size), quota.maxFileBytes);
+    fflush(stdout);
     return;
   }
   if (!readWholeFile(name, bytes))
     return;
-  scriptConsoleLine("Loading game from file %s", name.c_str());
+  printf("Loading game from file %s\n", name.c_str());
+  fflush(stdout);
   SaveGamePlayer player;
   if (!parseSaveGame(bytes, player, globalVarTable)) {
-    scriptConsoleLine("The save-game file %s is damaged; nothing was loaded", name.c_str());
+    printf("The save-game file %s is damaged; nothing was loaded\n", name.c_str());
+    fflush(stdout);
     return;
   }
   world->player->setPosition(player.position);

@@ -131,8 +131,10 @@ TEST_F(EngineCallLimitsTest, SavesUnderNewNamesEveryFrameStopAtTheRunsBytes) {
   ASSERT_GE(first.size(), 28u);
   EXPECT_EQ(first.substr(24, 4), std::string("\xd0\x07\0\0", 4));
   EXPECT_NE(out.find("Refused save-game spam1.sav: the save-games of this run"), std::string::npos);
-  EXPECT_NE(out.find("Refused save-game big.sav: it would take "), std::string::npos) << out;
-  EXPECT_NE(out.find(" a save-game may take; nothing was saved\n"), std::string::npos);
+  EXPECT_NE(out.find("Refused save-game big.sav: it would take 1102723 bytes, more than the "
+                     "1048576 a save-game may take; nothing was saved\n"),
+            std::string::npos)
+      << out;
   EXPECT_FALSE(std::filesystem::exists(game.workingFolder() + "/big.sav"));
 }
 
