@@ -98,6 +98,8 @@ bool ScriptBudget::isOverWallTimeAt(int64_t now) const {
 }
 
 void ScriptBudget::checkWallTime(lua_State *lua, const char *function) {
+  if (budgetLimits.callbackWallMicroseconds <= 0)
+    return;
   // A timed state has just read the clock to resume the script time.
   if (!isOverWallTimeAt(isTimed() ? resumedAt : nowNanoseconds()))
     return;

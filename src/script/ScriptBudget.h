@@ -18,7 +18,8 @@ struct ScriptLimits {
   // Everything the interpreter state holds.
   size_t memoryBytes = size_t(512) << 20;
   // Wall-clock time of one callback, engine calls included (a loop of
-  // draw3DWorld spends all its time in the engine); 0 for none.
+  // draw3DWorld spends all its time in the engine); 0 for none, without a
+  // clock reading of its own.
   int64_t callbackWallMicroseconds = 30000000;
   // The global variables: how many names, and the bytes of the names and
   // values together (4 a value).
