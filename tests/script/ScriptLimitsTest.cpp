@@ -1,15 +1,13 @@
-// What a script may take through the engine's functions, in a real
-// interpreter state with lowered figures: a callback's wall time (engine
-// calls included) ends in the report naming the callback and the function;
-// global variables past their limits end in the report naming the limit (in
-// creator mode, the kept failure); a flood of print lines reaches the
-// console at its rate, first and last lines kept.
+// What a script may take through the game's library, in a real interpreter
+// state with lowered figures: global variables past their limits end in the
+// report naming the limit (in creator mode, the kept failure); a flood of
+// print lines reaches the console at its rate, first and last lines kept.
+// (A callback's wall time is the script budget's, tested with it.)
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GlobalVarTable.h"
@@ -18,30 +16,10 @@
 #include "ScriptConsole.h"
 #include "ScriptFailure.h"
 #include "ScriptHost.h"
-#include "ScriptLibrary.h"
 #include "script/ScriptTestFolder.h"
 #include "script/ScriptTestHost.h"
 
-extern "C" {
-#include <lua.h>
-}
-
 namespace {
-
-// Sleeps the given milliseconds: engine time.
-int sleepMs(lua_State *lua) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(lua_tointeger(lua, 1)));
-  return 0;
-}
-
-// Calls the script's "inner", as draw3DWorld calls the draw callbacks.
-int callInner(lua_State *lua) {
-  callScriptFunction(lua, "inner");
-  return 0;
-}
-
-const ScriptFunction engineFunctions[] = {{"sleepMs", sleepMs}, {"callInner", callInner}};
-const ScriptLibrary engineLibrary = {engineFunctions, 2, [] {}, [] { return 0; }, nullptr, 0};
 
 class ScriptLimitsTest : public testing::Test, public ScriptTestHost {
  public:
@@ -56,46 +34,6 @@ TEST_F(ScriptLimitsTest, TheGameFiguresAreDocumentedOnes) {
   EXPECT_EQ(game.saveGameBytes, size_t(1) << 20);
   EXPECT_EQ(game.savedBytesPerRun, size_t(64) << 20);
   EXPECT_EQ(game.consoleLinesPerSecond, 100);
-}
-
-// Engine calls are not script time, so only the wall clock ends these; the
-// script time limit is off to show it.
-TEST_F(ScriptLimitsTest, ALoopOfEngineCallsEndsAtTheWallTimeNamingTheCallback) {
-  struct Case {
-    const char *what;
-    const char *script;
-    const char *report;
-  } cases[] = {
-      {"engine calls in the frame callback",
-       "function lua_loop()\n  while true do\n    sleepMs(20)\n  end\nend\n",
-       "Message: lua ('calling function lua_loop'): world.lua:3: callback time limit: lua_loop ran "
-       "for more than 0.5 s, script and engine calls together, last in sleepMs\n"},
-      {"engine calls in a nested callback count toward the outer one",
-       "function inner() sleepMs(20) end\nfunction lua_loop() while true do callInner() end end\n",
-       "Message: lua ('calling function inner'): world.lua:1: callback time limit: lua_loop ran "
-       "for more than 0.5 s, script and engine calls together, last in sleepMs\n"},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.what);
-    scriptLimits.callbackMicroseconds = 0;
-    scriptLimits.callbackWallMicroseconds = 500000;
-    EXPECT_EXIT(
-        {
-          load(c.script, engineLibrary);
-          host->callScriptFunction("lua_loop");
-          exit(0);
-        },
-        testing::ExitedWithCode(1), literal(c.report));
-  }
-}
-
-TEST_F(ScriptLimitsTest, EachCallbackHasItsOwnWallTime) {
-  // Three callbacks of 0.4 s: 1.2 s together, none over 1 s.
-  scriptLimits.callbackWallMicroseconds = 1000000;
-  load("function lua_loop() sleepMs(400) end\n", engineLibrary);
-  for (int i = 0; i < 3; ++i)
-    host->callScriptFunction("lua_loop");
-  EXPECT_FALSE(ScriptBudget::of(host->lua)->isOverWallTime());
 }
 
 // The game's library: a new name past either limit ends the program with
