@@ -297,18 +297,32 @@ class EngineCallLimitsTest : public testing::Test {
 };
 
 TEST_F(EngineCallLimitsTest, ALoopOfDraw3DWorldEndsAtTheCallbacksWallTime) {
+  // The lanterns drawn as the default game draws them: each draw queues
+  // their models' work in the renderer.
   EXPECT_EQ(run("function lua_loop()\n"
                 "  print(\"looping\")\n"
                 "  while true do draw3DWorld() end\n"
-                "end\n",
+                "end\n"
+                "function lua_load_1()\n"
+                "  lantern = load3DModelAnimated(150, \"models/lantern_frame1.obj\",\n"
+                "                                \"models/lantern_frame2.obj\")\n"
+                "end\n"
+                "function lua_draw_1() draw3DModel(lantern) end\n"
+                "function lua_unload_1() unload3DModel(lantern) end\n",
                 150000),
             1);
-  EXPECT_NE(game.standardError().find(
-                "Message: lua ('calling function lua_loop'): world.lua:10: callback time limit: "
-                "lua_loop ran for more than 30 s, script and engine calls together, last in "
-                "draw3DWorld\n"),
-            std::string::npos)
-      << game.standardError();
+  // The limit is seen as draw3DWorld returns to lua_loop, or inside it as
+  // draw3DModel returns to a lantern's draw callback.
+  std::string errors = game.standardError();
+  bool isSeenInLoop =
+      errors.find("Message: lua ('calling function lua_loop'): world.lua:10: callback time limit: "
+                  "lua_loop ran for more than 30 s, script and engine calls together, last in "
+                  "draw3DWorld\n") != std::string::npos;
+  bool isSeenInDraw =
+      errors.find("Message: lua ('calling function lua_draw_1'): world.lua:16: callback time "
+                  "limit: lua_loop ran for more than 30 s, script and engine calls together, "
+                  "last in draw3DModel\n") != std::string::npos;
+  EXPECT_TRUE(isSeenInLoop || isSeenInDraw) << errors;
   EXPECT_EQ(countOf(game.standardOutput(), "lua print: looping"), 1);
   EXPECT_LT(folderGrowth(), 100000u);
 }
