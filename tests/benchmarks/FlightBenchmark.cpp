@@ -69,6 +69,7 @@ struct Options {
   bool isStartupOnly = false;
   bool isScriptTimed = true;  // --script-time-limit off: the script's clock unread
   bool isMultisampleKept = false;  // the window multisampled on a software renderer too
+  bool isCreatorMode = false;  // --dev: the game in creator mode (file watch, overlays)
 };
 
 void usage() {
@@ -78,7 +79,7 @@ void usage() {
       "                 [--drawing old|new|both] [--block N] [--multisample] [--startup-only]\n"
       "                 [--make-landscape FILE] [--landscape-regions 8|32]\n"
       "                 [--random-cubes N] [--heightmap-accuracy 1|2|4|8]\n"
-      "                 [--script-time-limit on|off]\n"
+      "                 [--script-time-limit on|off] [--dev]\n"
       "  --path: the flight over the world, the camera turning where the game starts,\n"
       "  or both (default).\n"
       "  --drawing old: the reference drawing (sky first); new: today's; both (default):\n"
@@ -91,7 +92,8 @@ void usage() {
       "  --random-cubes N, --heightmap-accuracy N: the editor's options for it\n"
       "  (0 to 1000 random cubes at most per region; 1, 2, 4 or 8 cubes per sample).\n"
       "  --script-time-limit off: the script runs without its time limit (no clock\n"
-      "  reads, engine functions called directly), to measure what the limit costs.");
+      "  reads, engine functions called directly), to measure what the limit costs.\n"
+      "  --dev: the game in creator mode, to measure what its watch and overlays cost.");
 }
 
 bool parseOptions(int argc, char **argv, Options &options) {
@@ -105,6 +107,10 @@ bool parseOptions(int argc, char **argv, Options &options) {
     }
     if (arg == "--multisample") {
       options.isMultisampleKept = true;
+      continue;
+    }
+    if (arg == "--dev") {
+      options.isCreatorMode = true;
       continue;
     }
     if (!hasValue)
@@ -521,7 +527,7 @@ int main(int argc, char **argv) {
     scriptLimits.callbackMicroseconds = 0;
   isSoftwareMultisamplingKept = options.isMultisampleKept;
   {
-    Game game(argv[0], false);
+    Game game(argv[0], false, options.isCreatorMode);
     // The first frame draws the title picture; it is shown by the next
     // frame's swap, which glFinish stands in for.
     game.frame();

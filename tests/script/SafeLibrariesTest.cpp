@@ -164,8 +164,9 @@ TEST_F(SafeLibrariesTest, TheLimitsStillEndEveryCallback) {
        "while true do pcall(function() while true do end end) end",
        "script time limit: lua_loop ran script code for more than 0.3 s"},
       {"pcall does not catch the memory bound",
-       "local t = {} while true do pcall(function() t[#t + 1] = string.rep('x', 99999) .. #t end) "
-       "end",
+       // A string doubled: the bound is reached in some twenty rounds, well
+       // within the time limit even on a busy machine.
+       "local s = 'x' while true do pcall(function() s = s .. s end) end",
        "not enough memory (the script's memory is bounded at 8 MB)"},
       {"a pattern that backtracks for ever", "string.find(string.rep('a', 5000), '.-.-.-.-.-.-b')",
        "world.lua:1: script time limit: lua_loop ran script code for more than 0.3 s"},
