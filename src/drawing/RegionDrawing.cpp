@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "Colour.h"
 #include "DeviceManager.h"
@@ -122,6 +123,7 @@ void RegionDrawing::prepare(WorldIndexator &table, const Float3 &cameraPosition,
   // Table indices of this frame: a draw callback that adds cubes may grow
   // the table, so each index is taken relative to the origin at the start.
   drawOrigin = table.tableOrigin;
+  drawCameraPosition = cameraPosition;
   WorldIndexator::ViewCube cube = table.viewCubeAround(cameraPosition);
   setFaceDrawingState();
   nbRegionsDrawn = 0;
@@ -132,7 +134,9 @@ void RegionDrawing::prepare(WorldIndexator &table, const Float3 &cameraPosition,
   nbBuiltThisFrame = 0;
   nbVBOsBuiltThisFrame = 0;
   nbVerticesBuiltThisFrame = 0;
-  collectDoneJobs();
+  // The workers start on the regions ahead while this thread builds those
+  // drawn now (taking their queued jobs itself, or waiting for running ones).
+  meshAhead(table, cameraPosition);
   for (int32_t x = cube.x.first; x <= cube.x.last; ++x)
     for (int32_t y = cube.y.first; y <= cube.y.last; ++y)
       for (int32_t z = cube.z.first; z <= cube.z.last; ++z) {
@@ -160,7 +164,7 @@ void RegionDrawing::prepare(WorldIndexator &table, const Float3 &cameraPosition,
         }
         drawnRegions.push_back(DrawnRegion{index, isDrawn});
       }
-  prepareAhead(table, cameraPosition, cube);
+  uploadAhead();
 }
 
 RegionBuffers *RegionDrawing::drawableOf(const WorldRegion &region) {
@@ -170,17 +174,57 @@ RegionBuffers *RegionDrawing::drawableOf(const WorldRegion &region) {
   return &it->second;
 }
 
+void RegionDrawing::orderByDistance(const WorldIndexator &table) {
+  faceOrder.resize(drawnRegions.size());
+  faceDistances.resize(drawnRegions.size());
+  const float regionSize = table.regionSize;
+  for (size_t i = 0; i < drawnRegions.size(); ++i) {
+    faceOrder[i] = i;
+    Int3 absolute = drawnRegions[i].index + drawOrigin;
+    Float3 center =
+        Float3(static_cast<float>(absolute.x()) + 0.5f, static_cast<float>(absolute.y()) + 0.5f,
+               static_cast<float>(absolute.z()) + 0.5f) *
+        regionSize;
+    float distance = (center - drawCameraPosition).length();
+    // A distance that is not a number sorts last, in walk order.
+    faceDistances[i] = distance >= 0.f ? distance : std::numeric_limits<float>::infinity();
+  }
+  // Equally far regions keep their walk order.
+  std::sort(faceOrder.begin(), faceOrder.end(), [this](size_t a, size_t b) {
+    return faceDistances[a] < faceDistances[b] || (faceDistances[a] == faceDistances[b] && a < b);
+  });
+}
+
+void RegionDrawing::drawFacesOf(const WorldIndexator &table, size_t i) {
+  const DrawnRegion &drawn = drawnRegions[i];
+  Int3 index = drawn.index + drawOrigin - table.tableOrigin;
+  if (!table.isInsideTable(index))
+    return;
+  glDisable(GL_LIGHTING);
+  RegionBuffers *buffers = drawableOf(*table.getRegion(index));
+  if (drawn.isDrawn && buffers != nullptr)
+    buffers->set->drawOrdinary();
+}
+
 void RegionDrawing::drawFaces(const WorldIndexator &table) {
   setFaceDrawingState();
-  for (const DrawnRegion &drawn : drawnRegions) {
-    Int3 index = drawn.index + drawOrigin - table.tableOrigin;
-    if (!table.isInsideTable(index))
-      continue;
-    glDisable(GL_LIGHTING);
-    RegionBuffers *buffers = drawableOf(*table.getRegion(index));
-    if (drawn.isDrawn && buffers != nullptr)
-      buffers->set->drawOrdinary();
+  // When every face is opaque, their depths go first, nearest region first
+  // and nothing else written: the colour pass then shades only the faces
+  // nearest the camera, the others failing the depth test before the
+  // renderer shades them. Both passes draw the same faces with the same
+  // state but the colour mask, so they make the same depths; drawn again in
+  // walk order, each pixel gets the last of its nearest faces, as in one
+  // pass. Faces that may blend are drawn once, in walk order.
+  bool isDepthFirst = isDepthPassFirst && areDrawnFacesOpaque(table);
+  if (isDepthFirst) {
+    orderByDistance(table);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (size_t i : faceOrder)
+      drawFacesOf(table, i);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
+  for (size_t i = 0; i < drawnRegions.size(); ++i)
+    drawFacesOf(table, i);
 }
 
 bool RegionDrawing::areDrawnFacesOpaque(const WorldIndexator &table) const {

@@ -77,8 +77,14 @@ class RegionDrawing {
   // After prepare: whether every face in view is drawn without blending
   // (opaque textures in an opaque colour, blending skipped).
   bool areDrawnFacesOpaque(const WorldIndexator &table) const;
-  // Returns once the workers have meshed every job given them (tests and
-  // benchmarks); the meshes are uploaded by the next prepare.
+  // With workers: the regions within aheadRegions of the view cube around
+  // the camera that need a mesh get jobs, nearest first, as many as the
+  // queue takes; jobs of regions no longer there are cancelled. Returns how
+  // many regions wait for a job still. Called by prepare; tests and
+  // benchmarks call it with waitForWorkers to have every mesh made ahead.
+  size_t meshAhead(const WorldIndexator &table, const Float3 &cameraPosition);
+  // Returns once the workers have meshed every job given them; the meshes
+  // are uploaded by the next prepare.
   void waitForWorkers();
 
   // The state the regions' faces are drawn in.
@@ -90,6 +96,12 @@ class RegionDrawing {
   const RegionBuffers *buffersOf(const WorldRegion &region) const;
   // Bytes of every region's buffers.
   size_t keptBytes() const;
+
+  // Opaque faces' depths drawn first (see drawFaces). Off by default: on the
+  // software renderer the second pass cost more than the shading it saved,
+  // in small and full-screen windows alike (the flight benchmark compares,
+  // --drawing levers).
+  bool isDepthPassFirst = false;
 
   // With workers: rings of regions beyond the view cube's shell meshed
   // ahead, the bytes of buffers kept for regions out of view, the time the
@@ -138,11 +150,13 @@ class RegionDrawing {
   void cancelJob(RegionBuffers &buffers);
   // Marks the entries whose jobs the workers finished.
   void collectDoneJobs();
-  // Regions within the kept radius that need a mesh: new jobs, nearest
-  // first, up to the queue's size; ready meshes uploaded, nearest first,
-  // within the time budget; jobs of regions no longer wanted cancelled.
-  void prepareAhead(const WorldIndexator &table, const Float3 &cameraPosition,
-                    const WorldIndexator::ViewCube &cube);
+  // Lists the regions within radius of center that need a mesh
+  // (regionsToMesh) and those whose worker's mesh is ready (regionsReady),
+  // with their distances to the camera; marks the jobs still wanted.
+  void listRegionsAhead(const WorldIndexator &table, const Float3 &cameraPosition,
+                        const Int3 &center, int32_t radius);
+  // The ready meshes listed, nearest first, within the time budget.
+  void uploadAhead();
   void submitJob(const WorldRegion &region, RegionBuffers &buffers, float distance);
   void uploadReady(RegionBuffers &buffers);
   // Drops buffers of regions out of view beyond the budget, least recently
@@ -167,6 +181,13 @@ class RegionDrawing {
   uint64_t frameNumber = 0;
   // Kept between frames, so that drawing does not allocate.
   std::vector<DrawnRegion> drawnRegions;
+  // Indices into drawnRegions, nearest region first, and the distances.
+  std::vector<size_t> faceOrder;
+  std::vector<float> faceDistances;
+  void orderByDistance(const WorldIndexator &table);
+  // The ordinary groups of drawnRegions[i].
+  void drawFacesOf(const WorldIndexator &table, size_t i);
+  Float3 drawCameraPosition;
   std::vector<AheadRegion> regionsToMesh;
   std::vector<AheadRegion> regionsReady;
   // The table's origin when the regions were listed, and what was built.

@@ -1,14 +1,16 @@
 // Making the regions' meshes: on the main thread when a region is drawn
 // without buffers of its version, on the workers ahead of that, and keeping
 // the buffers of regions out of view within the budget.
+#include "RegionDrawing.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "CubeTypeManager.h"
 #include "MeshWorkers.h"
 #include "MeshingContext.h"
 #include "PlatformTime.h"
-#include "RegionDrawing.h"
 #include "RegionMesher.h"
 #include "WorldRegion.h"
 
@@ -86,7 +88,9 @@ std::pair<int, int> RegionDrawing::build(const WorldRegion &region, RegionBuffer
     return buffers.upload(std::move(job->mesh), job->version);
   }
   cancelJob(buffers);
-  ++nbMeshedOnMainThread;
+  // An empty region's (empty) mesh is not counted: it costs nothing.
+  if (!region.zones.empty())
+    ++nbMeshedOnMainThread;
   MeshingContext context = MeshingContext::of(region.zones);
   return buffers.upload(RegionMesher::mesh(region.zones, context), region.contentVersion);
 }
@@ -103,12 +107,7 @@ void RegionDrawing::collectDoneJobs() {
 }
 
 void RegionDrawing::submitJob(const WorldRegion &region, RegionBuffers &buffers, float distance) {
-  auto job = std::make_shared<MeshJob>();
-  job->region = &region;
-  job->version = region.contentVersion;
-  job->zones = region.zones;
-  job->context = MeshingContext::of(region.zones);
-  job->priority = distance;
+  std::shared_ptr<MeshJob> job = MeshWorkers::jobFor(region, distance);
   buffers.job = job;
   buffers.isJobDone = false;
   buffers.wantedFrame = frameNumber;
@@ -124,18 +123,39 @@ void RegionDrawing::uploadReady(RegionBuffers &buffers) {
   fflush(stdout);
 }
 
-void RegionDrawing::prepareAhead(const WorldIndexator &table, const Float3 &cameraPosition,
-                                 const WorldIndexator::ViewCube &cube) {
+size_t RegionDrawing::meshAhead(const WorldIndexator &table, const Float3 &cameraPosition) {
   if (workers == nullptr || !table.loadNewRegions)
-    return;
-  int32_t radius = keptRadius(table, cube.radius);
+    return 0;
+  collectDoneJobs();
+  WorldIndexator::ViewCube cube = table.viewCubeAround(cameraPosition);
+  listRegionsAhead(table, cameraPosition, cube.center, keptRadius(table, cube.radius));
+  // Jobs no walk asked for this frame (their regions left) are cancelled.
+  for (auto &entry : buffersByRegion)
+    if (entry.second.job && !entry.second.isJobDone && entry.second.wantedFrame != frameNumber)
+      cancelJob(entry.second);
+  auto nearer = [](const AheadRegion &a, const AheadRegion &b) { return a.distance < b.distance; };
+  std::sort(regionsToMesh.begin(), regionsToMesh.end(), nearer);
+  const size_t queueSize = 2 * static_cast<size_t>(workers->nbThreads()) + 2;
+  size_t nbQueued = workers->nbQueued();
+  size_t nbSubmitted = 0;
+  for (const AheadRegion &ahead : regionsToMesh) {
+    if (nbQueued >= queueSize)
+      break;
+    RegionBuffers &buffers = entryOf(*ahead.region);
+    cancelJob(buffers);
+    submitJob(*ahead.region, buffers, ahead.distance);
+    ++nbQueued;
+    ++nbSubmitted;
+  }
+  return regionsToMesh.size() - nbSubmitted;
+}
+
+void RegionDrawing::listRegionsAhead(const WorldIndexator &table, const Float3 &cameraPosition,
+                                     const Int3 &center, int32_t radius) {
   const Int3 &size = table.tableRegionSize;
-  WorldIndexator::ViewRange rx =
-      WorldIndexator::clippedViewRange(cube.center.x(), radius, size.x());
-  WorldIndexator::ViewRange ry =
-      WorldIndexator::clippedViewRange(cube.center.y(), radius, size.y());
-  WorldIndexator::ViewRange rz =
-      WorldIndexator::clippedViewRange(cube.center.z(), radius, size.z());
+  WorldIndexator::ViewRange rx = WorldIndexator::clippedViewRange(center.x(), radius, size.x());
+  WorldIndexator::ViewRange ry = WorldIndexator::clippedViewRange(center.y(), radius, size.y());
+  WorldIndexator::ViewRange rz = WorldIndexator::clippedViewRange(center.z(), radius, size.z());
   regionsToMesh.clear();
   regionsReady.clear();
   const float regionSize = table.regionSize;
@@ -151,11 +171,11 @@ void RegionDrawing::prepareAhead(const WorldIndexator &table, const Float3 &came
         if (buffers != nullptr && buffers->isFreshFor(region))
           continue;
         Int3 absolute = table.tableOrigin + Int3(x, y, z);
-        Float3 center =
+        Float3 regionCenter =
             Float3(static_cast<float>(absolute.x()) + 0.5f, static_cast<float>(absolute.y()) + 0.5f,
                    static_cast<float>(absolute.z()) + 0.5f) *
             regionSize;
-        float distance = (center - cameraPosition).length();
+        float distance = (regionCenter - cameraPosition).length();
         bool hasJob =
             buffers != nullptr && buffers->job && buffers->job->version == region.contentVersion;
         if (!hasJob) {
@@ -168,30 +188,23 @@ void RegionDrawing::prepareAhead(const WorldIndexator &table, const Float3 &came
         else
           workers->setPriority(buffers->job, distance);
       }
+}
 
+void RegionDrawing::uploadAhead() {
+  if (workers == nullptr)
+    return;
   auto nearer = [](const AheadRegion &a, const AheadRegion &b) { return a.distance < b.distance; };
-  // Jobs no walk asked for this frame (their regions left) are cancelled.
-  for (auto &entry : buffersByRegion)
-    if (entry.second.job && !entry.second.isJobDone && entry.second.wantedFrame != frameNumber)
-      cancelJob(entry.second);
-  std::sort(regionsToMesh.begin(), regionsToMesh.end(), nearer);
-  const size_t queueSize = 2 * static_cast<size_t>(workers->nbThreads()) + 2;
-  size_t nbQueued = workers->nbQueued();
-  for (const AheadRegion &ahead : regionsToMesh) {
-    if (nbQueued >= queueSize)
-      break;
-    RegionBuffers &buffers = entryOf(*ahead.region);
-    cancelJob(buffers);
-    submitJob(*ahead.region, buffers, ahead.distance);
-    ++nbQueued;
-  }
   std::sort(regionsReady.begin(), regionsReady.end(), nearer);
   int64_t start = platformMicroseconds();
   for (const AheadRegion &ready : regionsReady) {
     if (platformMicroseconds() - start >= uploadMicrosecondsPerFrame)
       break;
-    uploadReady(entryOf(*ready.region));
+    // The walk since may have made it (a region drawn this frame).
+    RegionBuffers &buffers = entryOf(*ready.region);
+    if (buffers.job && buffers.isJobDone)
+      uploadReady(buffers);
   }
+  regionsReady.clear();
 }
 
 int RegionDrawing::dropOutOfView() {

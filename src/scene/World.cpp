@@ -35,6 +35,8 @@
 
 bool isReferenceDrawingUsed = false;
 
+const size_t World::keptRegionBytes = size_t(256) << 20;
+
 namespace {
 
 const float fogShortening = 400.f;
@@ -85,6 +87,10 @@ World::World(Font *font, SoundManager *soundManager)
       fogColor{255, 255, 255, 255},
       viewDistance(1500.f) {
   position = Float3(0.f, 0.f, 0.f);
+  // Regions are meshed ahead of the view on worker threads, and the buffers
+  // of regions left behind are kept up to the budget.
+  regionDrawing.setMeshWorkers(RegionDrawing::defaultMeshWorkers());
+  regionDrawing.keptBytesBudget = keptRegionBytes;
   // The editor's long actions show the same bar as the loading.
   editor.startProgress = showRegionProgress;
   showLoadingScreen();

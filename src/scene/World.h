@@ -5,6 +5,7 @@
 // player and the script.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Editor3D.h"
@@ -60,6 +61,9 @@ class World : public Object3D {
   bool manageBuild(Int3 &anchor, Int3 &moving);
   bool buildBox(const Int3 &cornerA, const Int3 &cornerB, int cubeType);
   void setReverseMouseY(bool isReverse);
+
+  // Vertex buffers of regions out of view kept for a return.
+  static const size_t keptRegionBytes;
 
   // Creates the script object types (cotm) before the indexed world and
   // deletes them after it: they live as long as the regions holding their

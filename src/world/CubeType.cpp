@@ -24,7 +24,10 @@ Sprite *createShadowSprite() {
   return spriteManager->createSprite("black_semi_transparent.png", 1);
 }
 
+// Texture 0 (none) without a picture.
 int textureOfSprite(const Sprite *sprite) {
+  if (sprite == NULL)
+    return 0;
   return static_cast<int>(sprite->images[sprite->currentImage]->getTexture());
 }
 
@@ -77,7 +80,8 @@ void CubeType::write(FILE *fd) const {
 }
 
 void CubeType::loadTextures() {
-  if (isTexturesLoaded())
+  // Without a sprite manager there are no pictures to load.
+  if (isTexturesLoaded() || spriteManager == NULL)
     return;
   for (int i = 0; i < 6; ++i) {
     ASSERT(textureFace[i] == NULL);

@@ -27,7 +27,8 @@ class CubeType {
   void modify(const std::string names[6], bool stretchTexture, bool divideTextureCoordinates,
               bool randomTextureCoordinates, bool collidable);
 
-  // GL texture names of the current images (textures must be loaded).
+  // GL texture names of the current images (textures must be loaded; 0
+  // without a sprite manager, where nothing loads).
   int getFaceTexture(int face) const;
   int getFaceShadowedTexture(int face) const;
   int getShadowTexture() const;

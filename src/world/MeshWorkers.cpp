@@ -5,6 +5,7 @@
 
 #include "PlatformCpuTime.h"
 #include "RegionMesher.h"
+#include "WorldRegion.h"
 
 MeshWorkers::MeshWorkers(int nbThreads) {
   for (int i = 0; i < nbThreads; ++i)
@@ -22,6 +23,16 @@ MeshWorkers::~MeshWorkers() {
   jobQueued.notify_all();
   for (std::thread &thread : threads)
     thread.join();
+}
+
+std::shared_ptr<MeshJob> MeshWorkers::jobFor(const WorldRegion &region, float priority) {
+  auto job = std::make_shared<MeshJob>();
+  job->region = &region;
+  job->version = region.contentVersion;
+  job->zones = region.zones;
+  job->context = MeshingContext::of(region.zones);
+  job->priority = priority;
+  return job;
 }
 
 void MeshWorkers::run(MeshJob &job) {

@@ -68,6 +68,9 @@ class MeshWorkers {
   int64_t nbMeshed() const { return meshedCount.load(); }
   int64_t cpuMicroseconds() const { return cpuTime.load(); }
 
+  // A job for the region as it is now: a copy of its zones and what the
+  // meshing needs of them (main thread only).
+  static std::shared_ptr<MeshJob> jobFor(const WorldRegion &region, float priority);
   // The meshing of one job, on whatever thread runs it.
   static void run(MeshJob &job);
 

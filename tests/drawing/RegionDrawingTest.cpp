@@ -244,6 +244,154 @@ TEST_F(RegionDrawingTest, ChangedRegionIsBuiltAgainAndGoneRegionsAreForgotten) {
   EXPECT_EQ(drawing->keptBytes(), 0u);
 }
 
+// With workers: the regions of the view cube and one ring beyond are meshed
+// ahead, the one drawn takes a worker's mesh, the others are uploaded
+// before they are drawn; once the camera has gone, their buffers stay within
+// the budget, the least recently seen dropped first.
+TEST_F(RegionDrawingTest, WorkersMeshAheadAndBuffersAreKeptWithinTheBudget) {
+  // A cube in each region from absolute -3 to 3 along x (through region 0).
+  for (int x = -3; x <= 3; ++x)
+    ASSERT_TRUE(worldIndexator->addZone(cubeAt(Float3(x * 320.f + 165, 165, 165))));
+  Int3 origin = worldIndexator->tableOrigin;
+  auto hasBuffersAt = [&](int x) { return hasBuffers(x - origin.x(), -origin.y(), -origin.z()); };
+  drawing->setMeshWorkers(1);
+  drawing->uploadMicrosecondsPerFrame = 60 * 1000000;
+  worldIndexator->viewDistance = 0.f;
+  // Every region within reach meshed by the workers, then a frame drawn.
+  auto meshAheadAndDraw = [&]() {
+    while (drawing->meshAhead(*worldIndexator, scene3D->camera->position) > 0)
+      drawing->waitForWorkers();
+    drawing->waitForWorkers();
+    update();
+    drawRegions(false);
+  };
+  scene3D->camera->position = Float3(160, 160, 160);
+  testing::internal::CaptureStdout();
+  // The view cube reaches one region around the camera's, the workers one
+  // more: regions -2 to 2.
+  meshAheadAndDraw();
+  std::string console = withoutImageLog(testing::internal::GetCapturedStdout());
+  EXPECT_EQ(drawing->nbMeshedOnMainThread, 0);
+  EXPECT_EQ(drawing->nbWorkerMeshes(), 5);
+  EXPECT_EQ(drawing->nbWorkerMeshesUploaded, 5);
+  for (int x = -3; x <= 3; ++x)
+    EXPECT_EQ(hasBuffersAt(x), x >= -2 && x <= 2) << x;
+  // The region drawn counts as built in the frame; the four others were
+  // prepared.
+  EXPECT_EQ(console,
+            "Loaded one new region (6 VBO, 24 vertices)\n"
+            "Loaded one new region (6 VBO, 24 vertices)\n"
+            "Loaded one new region (6 VBO, 24 vertices)\n"
+            "Loaded one new region (6 VBO, 24 vertices)\n"
+            "Loaded 1 regions (6 VBO, 24 vertices)\n");
+
+  // Far away with room for three regions: the two seen least recently (in
+  // the walk, nothing tells them apart: two of the five) go.
+  const size_t regionBytes =
+      drawing->buffersOf(*region(-origin.x(), -origin.y(), -origin.z()))->byteSize;
+  drawing->keptBytesBudget = 3 * regionBytes;
+  scene3D->camera->position = Float3(5000, 5000, 5000);
+  testing::internal::CaptureStdout();
+  update();
+  EXPECT_EQ(withoutImageLog(testing::internal::GetCapturedStdout()), "Removed 2 regions\n");
+  EXPECT_EQ(drawing->keptBytes(), 3 * regionBytes);
+  // The kept buffers keep their textures.
+  cubeTypeManager->clearUsedFlags();
+  drawing->markCubeTypesUsed(*cubeTypeManager);
+  EXPECT_TRUE(cubeTypeManager->cubeTypes[0]->isUsed);
+
+  // Back where it was: the three kept are drawn or ready without a mesh.
+  scene3D->camera->position = Float3(160, 160, 160);
+  int64_t meshed = drawing->nbWorkerMeshes();
+  testing::internal::CaptureStdout();
+  meshAheadAndDraw();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(drawing->nbWorkerMeshes(), meshed + 2);
+  EXPECT_EQ(drawing->nbMeshedOnMainThread, 0);
+}
+
+// A region that changes while its job is out is drawn as it is now: the
+// job's mesh, of the earlier version, is never uploaded.
+TEST_F(RegionDrawingTest, RegionChangedWhileItsJobRunsIsDrawnAsItIsNow) {
+  ASSERT_TRUE(worldIndexator->addZone(cubeAt(Float3(165, 165, 165))));
+  drawing->setMeshWorkers(1);
+  worldIndexator->viewDistance = 0.f;
+  scene3D->camera->position = Float3(160, 160, 160);
+  testing::internal::CaptureStdout();
+  drawing->meshAhead(*worldIndexator, scene3D->camera->position);
+  ASSERT_TRUE(worldIndexator->addZone(cubeAt(Float3(175, 165, 165))));
+  drawing->waitForWorkers();
+  update();
+  drawRegions(false);
+  EXPECT_EQ(withoutImageLog(testing::internal::GetCapturedStdout()),
+            "Loaded 1 regions (6 VBO, 40 vertices)\n");
+  ASSERT_TRUE(hasBuffers(1, 1, 1));
+  EXPECT_EQ(drawing->buffersOf(*region(1, 1, 1))->nbVertices, 40);
+
+  // Without new regions allowed the workers get nothing.
+  worldIndexator->loadNewRegions = false;
+  worldIndexator->dropAllGeometry();
+  drawing->waitForWorkers();
+  int64_t meshed = drawing->nbWorkerMeshes();
+  EXPECT_EQ(drawing->meshAhead(*worldIndexator, scene3D->camera->position), 0u);
+  drawing->waitForWorkers();
+  EXPECT_EQ(drawing->nbWorkerMeshes(), meshed);
+}
+
+// The faces' depths drawn first, nearest region first, leave every pixel as
+// one pass in walk order draws it: the colour pass meets the same depths and
+// the colour mask comes back. (Pixels where faces of two regions tie in
+// depth, which drawing them nearest first in one pass would change, are
+// rare; the frame picture tests of the island meet several.)
+TEST_F(RegionDrawingTest, DepthPassFirstDrawsTheSamePicture) {
+  // Each face its own colour, so that a pixel shows which face won it.
+  const unsigned char colours[6][3] = {{0, 200, 0},   {120, 60, 0},  {0, 0, 220},
+                                       {200, 200, 0}, {200, 0, 200}, {0, 200, 200}};
+  for (int face = 0; face < 6; ++face)
+    writeTestPng("cube_textures/" + faceNames[face], colours[face][0], colours[face][1],
+                 colours[face][2], 255);
+  // Columns of one cube across the borders x = 320 and z = 320 of four
+  // regions, of heights that differ between neighbours.
+  for (int i = 16; i < 48; ++i)
+    for (int k = 16; k < 48; ++k) {
+      float height = static_cast<float>(10 * (1 + (i * 7 + k * 3) % 5));
+      ASSERT_TRUE(worldIndexator->addZone(
+          CubeZone(0, Float3(i * 10.f + 5, height / 2, k * 10.f + 5), Float3(10, height, 10))));
+    }
+  worldIndexator->viewDistance = 1280.f;
+  isViewFrustumCullingEnabled = true;
+  const struct {
+    Float3 position;
+    float pitch, heading;
+  } views[] = {
+      {Float3(700, 200, 330), -15, -88},  {Float3(330, 220, 750), -15, 2},
+      {Float3(-50, 150, -40), -12, -135}, {Float3(620, 160, 610), -12, 45},
+      {Float3(330, 300, -60), -25, 178},
+  };
+  testing::internal::CaptureStdout();
+  for (const auto &view : views) {
+    scene3D->camera->setRotation(Float3(view.pitch, view.heading, 0));
+    scene3D->camera->position = view.position;
+    std::vector<unsigned char> pictures[2];
+    for (int depthFirst = 0; depthFirst < 2; ++depthFirst) {
+      drawing->isDepthPassFirst = depthFirst == 1;
+      glColor4f(1, 1, 1, 1);
+      deviceManager->clearScreen(colourBlack);
+      scene3D->apply3DView();
+      drawRegions(false);
+      pictures[depthFirst] = readBackWindow();
+    }
+    size_t nbDiffering = 0, nbLit = 0;
+    for (size_t i = 0; i < pictures[0].size(); ++i) {
+      nbDiffering += pictures[0][i] != pictures[1][i] ? 1 : 0;
+      nbLit += pictures[0][i] != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(nbDiffering, 0u) << view.position.x() << ", " << view.position.y();
+    EXPECT_GT(nbLit, pictures[0].size() / 20) << "the blocks are not in view";
+  }
+  testing::internal::GetCapturedStdout();
+}
+
 TEST_F(RegionDrawingTest, ViewCubeOfViewDistance1500IsElevenRegionsWide) {
   // A table covering absolute regions -6 to 5 on every axis, a cube in each
   // region along the x line through the camera's region.

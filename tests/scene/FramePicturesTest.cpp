@@ -28,10 +28,12 @@
 #include "KeyboardManager.h"
 #include "Player.h"
 #include "PlayerMotion.h"
+#include "RegionDrawing.h"
 #include "Scene3D.h"
 #include "ScriptHost.h"
 #include "WaterDrawing.h"
 #include "World.h"
+#include "WorldIndexator.h"
 #include "scene/FrozenClock.h"
 #include "world/WorldTestFolder.h"
 
@@ -71,7 +73,8 @@ Difference compare(const Picture &a, const Picture &b) {
   for (int y = 0; y < a.height; ++y)
     for (int x = 0; x < a.width; ++x) {
       size_t at = (static_cast<size_t>(y) * a.width + x) * 3;
-      if (a.rgb[at] == b.rgb[at] && a.rgb[at + 1] == b.rgb[at + 1] && a.rgb[at + 2] == b.rgb[at + 2])
+      if (a.rgb[at] == b.rgb[at] && a.rgb[at + 1] == b.rgb[at + 1] &&
+          a.rgb[at + 2] == b.rgb[at + 2])
         continue;
       for (size_t c = at; c < at + 3; ++c)
         d.largest = std::max(d.largest, std::abs(int(a.rgb[c]) - int(b.rgb[c])));
@@ -314,8 +317,8 @@ TEST_F(FramePicturesTest, EditorCursorAndBoxPreview) {
   place(start, -15.f, 0.f, 35.f);
   World &world = *game->world;
   world.isEditorMode = true;
-  world.editor.cursor = Int3(static_cast<int>(start.x() / 10.f) + 2, 1,
-                             static_cast<int>(start.z() / 10.f) + 2);
+  world.editor.cursor =
+      Int3(static_cast<int>(start.x() / 10.f) + 2, 1, static_cast<int>(start.z() / 10.f) + 2);
   world.editor.boxStart = world.editor.cursor + Int3(-4, 3, -2);
   world.editor.isBoxStarted = true;
   expectSamePicture("editor");
@@ -378,6 +381,53 @@ TEST_F(FramePicturesTest, SeeThroughPlayerOverTheSkyAndTheGround) {
   expectSamePicture("see-through player");
 }
 
+// Regions meshed on the worker threads are drawn exactly as those meshed on
+// the main thread when they are drawn: from no geometry at all, once every
+// region within reach has its mesh from a worker, the next frame meshes
+// nothing itself and shows the same picture, pixel for pixel.
+TEST_F(FramePicturesTest, RegionsMeshedOnWorkersDrawTheSamePictures) {
+  RegionDrawing &drawing = game->world->regionDrawing;
+  struct View {
+    const char *name;
+    Float3 position;
+    float pitch, heading, distance;
+  };
+  const View views[] = {
+      {"ground", start, -15.f, 200.f, 35.f},
+      {"high", start + Float3(150.f, 240.f, -200.f), -25.f, 135.f, 35.f},
+      {"low, toward the sky", start + Float3(-400.f, 60.f, 300.f), -5.f, 20.f, 35.f},
+  };
+  for (const View &view : views) {
+    SCOPED_TRACE(view.name);
+    place(view.position, view.pitch, view.heading, view.distance);
+    testing::internal::CaptureStdout();
+    nextFrame();
+    nextFrame();
+    drawing.setMeshWorkers(0);
+    worldIndexator->dropAllGeometry();
+    int64_t meshedHere = drawing.nbMeshedOnMainThread;
+    Picture reference = drawFrame(false);
+    EXPECT_GT(drawing.nbMeshedOnMainThread, meshedHere);
+
+    drawing.setMeshWorkers(2);
+    worldIndexator->dropAllGeometry();
+    while (drawing.meshAhead(*worldIndexator, scene3D->camera->position) > 0)
+      drawing.waitForWorkers();
+    drawing.waitForWorkers();
+    meshedHere = drawing.nbMeshedOnMainThread;
+    int64_t uploaded = drawing.nbWorkerMeshesUploaded;
+    Picture threaded = drawFrame(false);
+    testing::internal::GetCapturedStdout();
+    keepPicture(std::string("workers ") + view.name, threaded);
+    EXPECT_EQ(drawing.nbMeshedOnMainThread, meshedHere);
+    EXPECT_GT(drawing.nbWorkerMeshesUploaded, uploaded);
+    EXPECT_GT(colourVariety(threaded), 20) << "hardly anything was drawn";
+    Difference d = compare(reference, threaded);
+    EXPECT_EQ(d.nbPixels, 0) << "first at (" << d.firstX << ", " << d.firstY << ")";
+  }
+  drawing.setMeshWorkers(RegionDrawing::defaultMeshWorkers());
+}
+
 // The texts the script draws over the game, while playing and once every
 // coin is taken, lie inside the 800 x 600 window and apart from each other.
 TEST_F(FramePicturesTest, OverlayTextsInsideTheWindowAndApart) {
@@ -395,12 +445,12 @@ TEST_F(FramePicturesTest, OverlayTextsInsideTheWindowAndApart) {
       const TextBox &a = boxes[i];
       EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= windowSize.x() &&
                   a.bottom <= windowSize.y())
-          << "\"" << a.text << "\" from (" << a.left << ", " << a.top << ") to (" << a.right
-          << ", " << a.bottom << ")";
+          << "\"" << a.text << "\" from (" << a.left << ", " << a.top << ") to (" << a.right << ", "
+          << a.bottom << ")";
       for (size_t k = i + 1; k < boxes.size(); ++k) {
         const TextBox &b = boxes[k];
-        bool isApart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top ||
-                       b.bottom <= a.top;
+        bool isApart =
+            a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
         EXPECT_TRUE(isApart) << "\"" << a.text << "\" and \"" << b.text << "\"";
       }
     }
@@ -413,7 +463,8 @@ TEST_F(FramePicturesTest, OverlayTextsInsideTheWindowAndApart) {
 int clusteredDifferences(const Picture &a, const Picture &b) {
   auto differs = [&](int x, int y) {
     size_t at = (static_cast<size_t>(y) * a.width + x) * 3;
-    return a.rgb[at] != b.rgb[at] || a.rgb[at + 1] != b.rgb[at + 1] || a.rgb[at + 2] != b.rgb[at + 2];
+    return a.rgb[at] != b.rgb[at] || a.rgb[at + 1] != b.rgb[at + 1] ||
+           a.rgb[at + 2] != b.rgb[at + 2];
   };
   int clustered = 0;
   for (int y = 1; y + 1 < a.height; ++y)
@@ -443,7 +494,8 @@ TEST_F(FramePicturesTest, WaterInOneBatchAsPieceByPiece) {
   const View views[] = {
       {"under water", Float3(start.x() + 900.f, -40.f, start.z() + 900.f), 10.f, 45.f, 10.f},
       {"low over the sea", Float3(start.x() + 900.f, 40.f, start.z() + 900.f), -20.f, 45.f, 35.f},
-      {"high over the sea", Float3(start.x() + 500.f, 300.f, start.z() + 500.f), -45.f, 200.f, 35.f},
+      {"high over the sea", Float3(start.x() + 500.f, 300.f, start.z() + 500.f), -45.f, 200.f,
+       35.f},
   };
   for (const View &view : views) {
     SCOPED_TRACE(view.name);
