@@ -4,8 +4,10 @@
 -- "n" plays again; the best time is kept in "best_time.sav" and shown on
 -- the title. Coins (script object type 0) spin; lanterns (type 1) glow on
 -- their posts. Keys of the script: 1 walk, 2 drive, 3 fly, k save, l load,
--- n play again, b build (arrows and Page Up/Down move the corner, space
--- builds), h help.
+-- n play again, r back to the start, b build (a corner two cubes ahead;
+-- arrows and Page Up/Down move the other, space builds; a box that would
+-- hold the player is refused), h help. The round's clock stops while a menu
+-- is shown.
 -- The script's standard library is the engine's own: no string, table or
 -- math functions, no tostring. While a menu is shown the engine reports no
 -- key as held, so getKey sees nothing of the keys pressed in the menu.
@@ -34,6 +36,7 @@ local isTitleShown = true
 local isBestTimeRead = false
 local isHelpShown = true
 local isLoadAsked = false
+local isMenuShown = false
 local bestMs = 0
 local lastTime = 0
 local startX, startY, startZ
@@ -87,6 +90,15 @@ end
 
 function lua_getNbObjects()
   return 2
+end
+
+-- The names the editor shows for the two object types.
+function lua_getObjectTypeName_0()
+  return "coin"
+end
+
+function lua_getObjectTypeName_1()
+  return "lantern"
 end
 
 function lua_onInitGame()
@@ -203,6 +215,45 @@ local function reportLoad()
   end
 end
 
+-- The cube (whole cube coordinates) holding a world position.
+local function cubeOf(v)
+  local c = v / 10
+  return c - c % 1
+end
+
+-- A world position that startCubeCreation, which truncates toward zero,
+-- turns into cube c.
+local function positionOfCube(c)
+  if c < 0 then return c * 10 - 5 end
+  return c * 10 + 5
+end
+
+-- The in-game building starts two cubes ahead of the player, along the
+-- axis nearest to where the camera looks, so that the player stands
+-- outside the box it begins.
+local function startBuildingAhead()
+  local x, y, z = getPlayerPosition()
+  local pitch, heading = getCameraAngleAndDistance()
+  local quarter = ((heading % 360) + 45) / 90
+  quarter = (quarter - quarter % 1) % 4
+  -- Forward at heading 0 is -z, at 90 -x, at 180 +z, at 270 +x.
+  local stepX = ({0, -1, 0, 1})[quarter + 1]
+  local stepZ = ({-1, 0, 1, 0})[quarter + 1]
+  startCubeCreation(positionOfCube(cubeOf(x) + 2 * stepX), positionOfCube(cubeOf(y)),
+                    positionOfCube(cubeOf(z) + 2 * stepZ))
+end
+
+-- Whether the box between cube corners (x1, y1, z1) and (x2, y2, z2) would
+-- hold a point of the player's body, from the feet to the head, with a
+-- unit to spare on the sides.
+local function isPlayerTouching(x1, y1, z1, x2, y2, z2)
+  local x, y, z = getPlayerPosition()
+  if x < x1 * 10 - 1 or x > x2 * 10 + 1 or z < z1 * 10 - 1 or z > z2 * 10 + 1 then
+    return false
+  end
+  return y + 10 >= y1 * 10 and y <= y2 * 10
+end
+
 local function handleKeys()
   if pressed("1") then setPlayerMovementWalk() say("Walking") end
   if pressed("2") then setPlayerMovementCar() say("Driving") end
@@ -218,9 +269,12 @@ local function handleKeys()
     startRound()
     say("Collect the coins!")
   end
+  if pressed("r") then
+    placeAtStart()
+    say("Back to the start")
+  end
   if pressed("b") and isEditorMode() == 0 then
-    local x, y, z = getPlayerPosition()
-    startCubeCreation(x, y, z)
+    startBuildingAhead()
     say("Building: arrows and Page Up/Down move the corner, space builds")
   end
 end
@@ -229,20 +283,41 @@ local function handleBuilding()
   local isDone, ax, ay, az, mx, my, mz = manageCubeCreation()
   if isDone == 1 then
     -- The box covers both corners' cubes.
-    createCube(minimum(ax, mx), minimum(ay, my), minimum(az, mz),
-               maximum(ax, mx) + 1, maximum(ay, my) + 1, maximum(az, mz) + 1, buildCubeType)
+    local x1, y1, z1 = minimum(ax, mx), minimum(ay, my), minimum(az, mz)
+    local x2, y2, z2 = maximum(ax, mx) + 1, maximum(ay, my) + 1, maximum(az, mz) + 1
+    if isPlayerTouching(x1, y1, z1, x2, y2, z2) then
+      say("Not built: the box would wall you in")
+      print("Not built: the box would hold the player")
+      return
+    end
+    createCube(x1, y1, z1, x2, y2, z2, buildCubeType)
     say("Built")
+    print("Built a box")
   end
 end
 
--- The clock runs until the last coin; a player who fell out of the world
--- goes back to the start.
-local function updateRound()
+-- The clock runs until the last coin, and not while a menu is shown; a
+-- player who fell out of the world goes back to the start.
+local function updateClock()
   local now = getTime()
-  if not isFinished() then
+  if not isFinished() and not isMenuShown then
     addToGlobalVar("time ms", now - lastTime)
   end
   lastTime = now
+end
+
+function lua_onMenuShown()
+  if not isTitleShown then updateClock() end
+  isMenuShown = true
+end
+
+function lua_onMenuHidden()
+  isMenuShown = false
+  lastTime = getTime()
+end
+
+local function updateRound()
+  updateClock()
   local x, y, z = getPlayerPosition()
   if y < lowestHeight then
     placeAtStart()
@@ -264,9 +339,10 @@ local function drawOverlay()
   end
   if isHelpShown then
     drawText("arrows/e/d/s/f move, space jump, o/p camera", 10, 10)
-    drawText("1 walk, 2 drive, 3 fly (space up, c down)", 10, 30)
-    drawText("b build, k save, l load, h help, a editor, Esc menu", 10, 50)
-    drawText("The coin on the stone pillar: fly up to it", 10, 70)
+    drawText("1 walk, 2 drive (flat ground), 3 fly", 10, 30)
+    drawText("fly: space up, c down; r back to the start", 10, 50)
+    drawText("b build, k save, l load, h help, a editor, Esc menu", 10, 70)
+    drawText("The coin on the stone pillar: fly up to it", 10, 90)
   end
   if isFinished() then
     drawTextCenter("All " .. nbCoins .. " coins in " .. formatTime(getGlobalVar("time ms")))

@@ -37,6 +37,8 @@ const KeyLine keyLines[] = {
     {"F2 + a move", "move by half a region (16 cubes)"},
     {"i", "cursor back to (0, 0, 0)"},
     {"Space, Space", "box of the current cube type between two corners"},
+    {"Space, Ctrl+C / Ctrl+V", "copy the box's cubes and objects / paste at the cursor"},
+    {"Space, f", "every cube of the box becomes of the current type"},
     {"x", "place a script object of the current type"},
     {"Delete / F2 + Delete", "delete at the cursor / clear the whole world"},
     {"d / F2 + d", "delete the nearest in the region / clear the region"},
@@ -50,7 +52,7 @@ const KeyLine keyLines[] = {
     {"F3 + q / F3 + m", "new cube type / change the current one"},
     {"In that dialog", "a name and Enter six times, then y or n; Escape cancels"},
     {"Ctrl+Z / Ctrl+Y", "undo / redo a change to the world (not to cube types)"},
-    {"Left click", "cursor on the cell in front of the face clicked"},
+    {"Left / middle click", "cursor in front of the face clicked / pick its type"},
     {"Wheel / left drag", "camera nearer or farther / turn the camera"},
     {"F12", "screenshot into the screenshots folder"},
     {"Menu (top right)", "these menus: drag a title bar, the cross closes"},
@@ -58,7 +60,7 @@ const KeyLine keyLines[] = {
 };
 // Rows of keys, from the baseline of the first.
 const int firstBaseline = 62;
-const int lineSpacing = 16;
+const int lineSpacing = 15;
 
 }  // namespace
 
@@ -81,7 +83,7 @@ bool generateEditorHelp(TextRenderer &text, const std::string &gameDir) {
     text.draw(picture, 180, baseline, line.action, labelColour);
     baseline += lineSpacing;
   }
-  text.draw(picture, 16, panelHeight - 14, "Hold F2, F3, t or a digit while you press the key.",
+  text.draw(picture, 16, panelHeight - 8, "Hold F2, F3, t or a digit while you press the key.",
             hintColour);
   return writePng(path, picture, keepAlpha);
 }

@@ -66,8 +66,11 @@ const Int3 generationCursor(0, -(heightmapPlateauRed *heightFactor / 10 + 1), 0)
 
 // Script objects of the default game script: coins (type 0) and lanterns
 // (type 1), at these x and z (world units), each set on the ground found there:
-// three coins on the plateau, six on the slopes around it, all on dry land,
-// and one on top of the stone pillar below.
+// three coins on the plateau, six on the slopes around it, all on dry land
+// that a walk reaches from the start (up steps of at most two cubes, which
+// a jump climbs), and one on top of the stone pillar below. No lantern
+// stands between the start and the camera behind the player (the camera
+// starts 35 units behind, towards +z).
 struct ScriptObject {
   float x, z;
   int type;
@@ -75,7 +78,7 @@ struct ScriptObject {
 
 const ScriptObject defaultObjects[] = {
     {-30, -30, 0},   {30, -30, 0},  {0, -60, 0},    {-200, -150, 0}, {150, 200, 0}, {-150, 250, 0},
-    {-450, -300, 0}, {300, 100, 0}, {-350, 100, 0}, {-20, 20, 1},    {130, -20, 1}, {-110, -150, 1},
+    {-450, -300, 0}, {280, 100, 0}, {-350, 100, 0}, {-60, -60, 1},   {130, -20, 1}, {-110, -150, 1},
     {-85, -265, 0},
 };
 

@@ -9,6 +9,7 @@
 
 Editor3D::Editor3D(Font *font, IndexedWorld *indexedWorld)
     : dialog(font),
+      menuTree(font),
       cursor(0, 0, 0),
       boxStart(0, 0, 0),
       textColor(colourWhite),
@@ -26,4 +27,36 @@ Float3 Editor3D::cursorWorldPosition() const {
   return Float3(static_cast<float>(cursor.x()), static_cast<float>(cursor.y()),
                 static_cast<float>(cursor.z())) *
          10.f;
+}
+
+std::string Editor3D::cubeText(const Int3 &cube) {
+  return "(" + std::to_string(cube.x()) + ", " + std::to_string(cube.y()) + ", " +
+         std::to_string(cube.z()) + ")";
+}
+
+EditorOptions Editor3D::currentOptions() const {
+  EditorOptions options;
+  options.nbRandomCubes = worldGeneration.nbRandomCubes;
+  options.heightmapAccuracy = worldGeneration.heightmapAccuracy;
+  options.heightFactor = worldGeneration.heightFactor;
+  options.orbitDistance = orbitDistance;
+  return options;
+}
+
+void Editor3D::loadOptions() {
+  savedOptions = EditorOptions::read();
+  worldGeneration.nbRandomCubes = savedOptions.nbRandomCubes;
+  worldGeneration.heightmapAccuracy = savedOptions.heightmapAccuracy;
+  worldGeneration.heightFactor = savedOptions.heightFactor;
+  orbitDistance = savedOptions.orbitDistance;
+}
+
+void Editor3D::saveOptionsIfChanged() {
+  EditorOptions options = currentOptions();
+  if (options == savedOptions)
+    return;
+  // A file that cannot be written is said once for these options, not
+  // every frame.
+  options.write();
+  savedOptions = options;
 }

@@ -5,15 +5,18 @@
 // Coordinates are cube coordinates: one cube is 10 world units.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "BasicVector.h"
 #include "Colour.h"
+#include "CubeClipboard.h"
 #include "CubeTypeDialog.h"
 #include "EditHistory.h"
 #include "Editor3DWorldGeneration.h"
 #include "EditorMenuTree.h"
+#include "EditorOptions.h"
 #include "RegionProgress.h"
 
 class Font;
@@ -50,6 +53,8 @@ class Editor3D {
   static int regionCubes();
   // The cursor's world position.
   Float3 cursorWorldPosition() const;
+  // Cube coordinates as the editor shows them: "(1, -2, 3)".
+  static std::string cubeText(const Int3 &cube);
 
   // The actions shared by keys and menus, at the cursor. Deletes fit the
   // region table to what is left.
@@ -70,6 +75,8 @@ class Editor3D {
   // One step up (+1) or down (-1) within the existing types.
   void stepCubeType(int delta);
   void stepObjectType(int delta, int nbObjectTypes);
+  // Makes a script object type current when the script has it.
+  void selectObjectType(int type, int nbObjectTypes);
   // The type before the last becomes current; then, when asked, the last
   // type is removed unless cubes of the world use it.
   void selectBeforeLastCubeType(bool isRemovingLast);
@@ -78,6 +85,29 @@ class Editor3D {
   // one done again, with a console line.
   void undo();
   void redo();
+
+  // Ctrl+C: the cubes and objects inside the started box, clipped to it,
+  // into the clipboard; the box ends without building.
+  void copyStartedBox();
+  // Ctrl+V: the copy with its lowest corner at the cursor, its boxes cut at
+  // region borders (cube types and object types that no longer exist are
+  // left out).
+  void pasteAtCursor(int nbObjectTypes);
+  // "f": every cube inside the started box becomes of the current cube
+  // type (empty cells stay empty); the box ends.
+  void fillStartedBox();
+  // Middle click: the cube type of the face under the pointer becomes the
+  // current one.
+  void pickCubeType(int x, int y);
+  // The cursor on top of the highest cube of its column (after a landscape
+  // generation, which builds around it).
+  void putCursorOnGround();
+
+  // The options kept in the game folder ("editor_options.txt"): read once
+  // at start; written in the frame after one of them changed.
+  void loadOptions();
+  void saveOptionsIfChanged();
+  EditorOptions currentOptions() const;
 
   // Opens the cube type dialog for a new type or to change the current one
   // (only while it is closed; modify only when a type exists).
@@ -116,6 +146,11 @@ class Editor3D {
   Editor3DWorldGeneration worldGeneration;
   // The changes to the world that Ctrl+Z undoes and Ctrl+Y redoes.
   EditHistory history;
+  // What Ctrl+C copied, for Ctrl+V.
+  CubeClipboard clipboard;
+  // The script's name of an object type ("" when it gives none); the
+  // editor's owner supplies it. Without it the types show as numbers.
+  std::function<std::string(int type)> objectTypeName;
   // Shows the progress of the long actions (generation from the height map,
   // shadows of every region), walking regions as the world's loading does;
   // the editor's owner supplies it.
@@ -129,7 +164,7 @@ class Editor3D {
   bool landscapeTypes(int &bodyType, int &topType) const;
   void moveCursor(int key);
   // Left clicks that do not drag put the cursor in front of the face under
-  // the pointer.
+  // the pointer; middle presses pick the cube type under it.
   void trackClick(const MouseEvent &event, bool isOnMenu);
   void pointAt(int x, int y);
   // The progress to tell during a long action (nothing without an owner's).
@@ -138,6 +173,19 @@ class Editor3D {
   void drawStatusLines(Font *font, int nbObjectTypes);
   // How many steps can be undone and redone, over the object type line.
   void drawHistoryLine(Font *font, int belowY);
+  // The cursor in cubes and its region, on the top line from x.
+  void drawCursorLine(Font *font, int x);
+  // The cell at the cursor, and the copy's place when something is copied.
+  void drawCursorOutlines() const;
+  // The ray through a window pixel and how far it may reach before the
+  // water hides what lies beyond.
+  void pointerRay(int x, int y, Float3 &origin, Float3 &direction, float &maxDistance) const;
+  // Whether a zone fills the cube with lower corner cell.
+  static bool isCellFilled(const Int3 &cell);
+  // Ends the started box and gives its lowest and highest corners; false,
+  // with the console line that fits, when no box is started or it is flat.
+  bool endStartedBox(Int3 &low, Int3 &high, const std::string &noBoxLine,
+                     const std::string &flatLine);
 
   Font *font;
   IndexedWorld *indexedWorld;
@@ -145,4 +193,6 @@ class Editor3D {
   // moved more than a click allows since.
   bool isClickPending = false;
   Int2 clickStart;
+  // The options as last read or written.
+  EditorOptions savedOptions;
 };

@@ -80,16 +80,22 @@ bool Editor3D::landscapeTypes(int &bodyType, int &topType) const {
 
 void Editor3D::generateOneRegion(int hillside) {
   int bodyType = 0, topType = 0;
-  if (landscapeTypes(bodyType, topType))
-    worldGeneration.generateOneRegion(cursor, regionCubes(), bodyType, topType, hillside);
+  if (!landscapeTypes(bodyType, topType))
+    return;
+  worldGeneration.generateOneRegion(cursor, regionCubes(), bodyType, topType, hillside);
+  // Not buried in the new ground, nor the camera that circles it.
+  putCursorOnGround();
 }
 
 bool Editor3D::generateFromHeightmap(int nbRegions) {
   int bodyType = 0, topType = 0;
   if (!landscapeTypes(bodyType, topType))
     return true;
-  return worldGeneration.generateFromHeightmap(cursor, regionCubes(), bodyType, topType, nbRegions,
-                                               longActionProgress());
+  bool isGenerated = worldGeneration.generateFromHeightmap(cursor, regionCubes(), bodyType, topType,
+                                                           nbRegions, longActionProgress());
+  if (isGenerated)
+    putCursorOnGround();
+  return isGenerated;
 }
 
 void Editor3D::computeShadows(bool isAllRegions) {
@@ -166,6 +172,11 @@ void Editor3D::stepObjectType(int delta, int nbObjectTypes) {
     ++currentObjectType;
   if (delta < 0 && currentObjectType > 0)
     --currentObjectType;
+}
+
+void Editor3D::selectObjectType(int type, int nbObjectTypes) {
+  if (type >= 0 && type < nbObjectTypes)
+    currentObjectType = type;
 }
 
 void Editor3D::selectBeforeLastCubeType(bool isRemovingLast) {

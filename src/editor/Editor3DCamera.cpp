@@ -1,7 +1,10 @@
 // The editor camera: an orbit around the cursor at orbitDistance (wheel, 0 to
 // 300), turned by dragging with the left button; on release the view eases
 // back to the nearest of four quadrant views, which steer the arrow keys.
+// A left click puts the cursor in front of the face under the pointer, a
+// middle click picks that face's cube type.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -15,6 +18,7 @@
 
 namespace {
 
+const int32_t buttonMiddle = 1;
 const int32_t buttonWheelUp = 3;
 const int32_t buttonWheelDown = 4;
 const float orbitStep = 15.f;
@@ -61,6 +65,10 @@ void Editor3D::onMouse(const MouseEvent &event, int nbObjectTypes) {
 }
 
 void Editor3D::trackClick(const MouseEvent &event, bool isOnMenu) {
+  if (event.state == mouseStatePressed && event.button == buttonMiddle && !isOnMenu) {
+    pickCubeType(event.x, event.y);
+    return;
+  }
   if (event.state == mouseStatePressed && event.button == 0) {
     isClickPending = !isOnMenu;
     clickStart = Int2(event.x, event.y);
@@ -81,15 +89,35 @@ void Editor3D::trackClick(const MouseEvent &event, bool isOnMenu) {
   }
 }
 
-void Editor3D::pointAt(int x, int y) {
-  Float3 origin, direction;
+void Editor3D::pointerRay(int x, int y, Float3 &origin, Float3 &direction,
+                          float &maxDistance) const {
   EditorPointing::rayThroughPixel(x, y, origin, direction);
   // The water surface hides what lies beyond it.
-  float maxDistance = std::numeric_limits<float>::infinity();
+  maxDistance = std::numeric_limits<float>::infinity();
   if (indexedWorld->waterEnabled && indexedWorld->water != NULL)
     maxDistance =
         EditorPointing::distanceToWater(origin, direction, indexedWorld->water->waterPosition.y());
+}
+
+void Editor3D::pointAt(int x, int y) {
+  Float3 origin, direction;
+  float maxDistance = 0.f;
+  pointerRay(x, y, origin, direction, maxDistance);
   Int3 cell;
   if (EditorPointing::cellInFront(origin, direction, cell, maxDistance))
     cursor = cell;
+}
+
+void Editor3D::pickCubeType(int x, int y) {
+  Float3 origin, direction;
+  float maxDistance = 0.f;
+  pointerRay(x, y, origin, direction, maxDistance);
+  int type = 0;
+  if (!EditorPointing::cubeTypeInFront(origin, direction, type, maxDistance))
+    return;
+  if (type < 0 || type >= indexedWorld->getNbCubeType())
+    return;
+  currentCubeType = type;
+  printf("Cube type %d picked\n", type + 1);
+  fflush(stdout);
 }

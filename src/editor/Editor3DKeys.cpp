@@ -1,6 +1,6 @@
-// The editor's keys: the cursor's moves, boxes, objects, deletes, landscapes,
-// shadows, save and load, the current cube and object types and the cube
-// type dialog. Keys are 8-bit codes; letters are lower-cased from "A" to "Z"
+// The editor's keys: the cursor's moves, boxes, copy, paste and fill,
+// objects, deletes, landscapes, shadows, save and load, the current cube and
+// object types and the cube type dialog. Keys are 8-bit codes; letters are lower-cased from "A" to "Z"
 // only. The actions the menus share are in Editor3DActions.cpp.
 
 #include "Editor3D.h"
@@ -16,9 +16,11 @@ namespace {
 const int keyCodeF2 = 257;
 const int keyCodeF3 = 258;
 const int keyCodeDelete = 127;
-// Ctrl+Z and Ctrl+Y as the keyboard types them.
+// Ctrl+Z, Ctrl+Y, Ctrl+C and Ctrl+V as the keyboard types them.
 const int keyCodeUndo = 26;
 const int keyCodeRedo = 25;
+const int keyCodeCopy = 3;
+const int keyCodePaste = 22;
 
 bool isDown(int code) {
   return keyboardManager->isKeyDown[code] != 0;
@@ -55,6 +57,15 @@ bool Editor3D::onCommandKey(int key, int nbObjectTypes) {
   switch (key) {
     case ' ':
       onSpace();
+      return true;
+    case keyCodeCopy:
+      copyStartedBox();
+      return true;
+    case keyCodePaste:
+      pasteAtCursor(nbObjectTypes);
+      return true;
+    case 'f':
+      fillStartedBox();
       return true;
     case 'd':
       if (isDown(keyCodeF2))

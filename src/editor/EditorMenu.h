@@ -42,8 +42,8 @@ class EditorMenu {
   // menu followed the pointer) or hitNothing. Presses on the title bar start
   // a drag; releases end it and clear the selection. Edges hit nothing.
   int hitTest(const MouseEvent &event);
-  // Recomputes the width from the texts, then draws the window. The first
-  // draw fits the menu into the window (see fitInto).
+  // Recomputes the width from the texts, then draws the window, fitting it
+  // into the window first if that was not done as it opened (see fitInto).
   void draw(Font *font);
   // The larger of the title's width + 20 and the widest entry, plus 20,
   // the texts measured at textScale.

@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "CubeType.h"
 #include "DeviceManager.h"
 #include "Editor3D.h"
@@ -37,7 +39,7 @@ const char *const accuracyTitle = "Configure heightmap accuracy";
 const char *const heightFactorTitle = "Configure heightmap height factor";
 
 void open(Context &c, const char *title, int x, int y) {
-  c.changes.opened.push_back(c.tree.createMenu(c.editor, title, x, y));
+  c.changes.opened.push_back(c.tree.createMenu(c.editor, title, x, y, c.nbObjectTypes));
 }
 
 void openBelow(Context &c, const char *title) {
@@ -224,6 +226,19 @@ void addCubeTypeEntries(const Editor3D &editor, EditorMenu &menu) {
   }
 }
 
+// After the two steps of the script object types' menu, one entry per type
+// ("Type 1: lantern", or the number alone when the script names none); the
+// entry makes that type current.
+const int nbObjectTypeSteps = 2;
+
+void addObjectTypeEntries(const Editor3D &editor, EditorMenu &menu, int nbObjectTypes) {
+  int nbListed = std::min(nbObjectTypes, EditorMenuTree::maxListedObjectTypes);
+  for (int type = 0; type < nbListed; ++type) {
+    std::string name = editor.objectTypeName ? editor.objectTypeName(type) : std::string();
+    menu.addEntry("Type " + std::to_string(type) + (name.empty() ? "" : ": " + name));
+  }
+}
+
 }  // namespace
 
 EditorMenuTree::~EditorMenuTree() {
@@ -233,13 +248,15 @@ EditorMenuTree::~EditorMenuTree() {
 }
 
 EditorMenu *EditorMenuTree::createMenu(const Editor3D &editor, const std::string &title, int x,
-                                       int y) const {
+                                       int y, int nbObjectTypes) const {
   EditorMenu *menu = new EditorMenu(title, x, y);
   if (const FixedMenu *fixed = findFixedMenu(title)) {
     for (const MenuRow &row : fixed->rows)
       menu->addEntry(row.label);
     if (title == helpTitle)
       menu->setPicture(helpPictureFileName);
+    if (title == objectTypesTitle)
+      addObjectTypeEntries(editor, *menu, nbObjectTypes);
   } else if (const OptionMenu *options = findOptionMenu(title)) {
     // The mark shows the value at the menu's creation.
     int current = editor.worldGeneration.*(options->option);
@@ -272,7 +289,13 @@ bool EditorMenuTree::isOnOpenMenu(int x, int y) const {
 }
 
 void EditorMenuTree::openRootMenu(const Editor3D &editor) {
-  openMenus.push_back(createMenu(editor, rootTitle, 100, 50));
+  addOpenMenu(createMenu(editor, rootTitle, 100, 50));
+}
+
+void EditorMenuTree::addOpenMenu(EditorMenu *menu) {
+  if (font != nullptr && scene2D != nullptr)
+    menu->fitInto(font, scene2D->windowSize);
+  openMenus.push_back(menu);
 }
 
 void EditorMenuTree::closeMenu(EditorMenu *menu) {
@@ -305,12 +328,16 @@ void EditorMenuTree::handleMenus(Editor3D &editor, const MouseEvent &event, int 
   if (changes.isClosingActingMenu)
     closeMenu(actingMenu);
   for (EditorMenu *menu : changes.opened)
-    openMenus.push_back(menu);
+    addOpenMenu(menu);
 }
 
 void EditorMenuTree::runAction(Editor3D &editor, const EditorMenu &menu, int entry,
                                int nbObjectTypes, MenuChanges &changes) const {
   const size_t row = static_cast<size_t>(entry);
+  if (menu.title == objectTypesTitle && entry >= nbObjectTypeSteps) {
+    editor.selectObjectType(entry - nbObjectTypeSteps, nbObjectTypes);
+    return;
+  }
   if (const FixedMenu *fixed = findFixedMenu(menu.title)) {
     if (row >= fixed->rows.size())
       return;

@@ -18,7 +18,9 @@ class EditorMenuTree {
   static const int buttonWidth = 100;
   static const int buttonHeight = 30;
 
-  EditorMenuTree() = default;
+  // Menus are fitted into the window with this font as they open (none in
+  // tests without a display: they keep where they opened).
+  explicit EditorMenuTree(Font *font = nullptr) : font(font) {}
   // Releases the menus still open.
   ~EditorMenuTree();
   EditorMenuTree(const EditorMenuTree &) = delete;
@@ -37,8 +39,12 @@ class EditorMenuTree {
   // The "Menu" button and every open menu, oldest first (newer on top).
   void draw(Font *font);
   // A new menu of this title with its entries, icons, picture and option
-  // marks (" <= " after the entry of the option's current value).
-  EditorMenu *createMenu(const Editor3D &editor, const std::string &title, int x, int y) const;
+  // marks (" <= " after the entry of the option's current value). The
+  // script object types' menu lists the first maxListedObjectTypes of the
+  // nbObjectTypes types after its two steps, with their names.
+  EditorMenu *createMenu(const Editor3D &editor, const std::string &title, int x, int y,
+                         int nbObjectTypes = 0) const;
+  static constexpr int maxListedObjectTypes = 8;
 
   // Menus on screen in opening order (the oldest gets the clicks first and
   // is drawn first); owned.
@@ -60,7 +66,13 @@ class EditorMenuTree {
   };
 
  private:
+  // Fits a menu into the window as it opens, so that where it stands does
+  // not wait for its first drawing: a click that arrives before that frame
+  // finds it where it is shown.
+  void addOpenMenu(EditorMenu *menu);
   void runAction(Editor3D &editor, const EditorMenu &menu, int entry, int nbObjectTypes,
                  MenuChanges &changes) const;
   void closeMenu(EditorMenu *menu);
+
+  Font *font;
 };

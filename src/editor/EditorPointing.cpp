@@ -1,3 +1,5 @@
+// The ray through a pixel, where it enters a box, and the nearest zone it
+// enters among the regions drawn.
 #include "EditorPointing.h"
 
 #include <cmath>
@@ -76,15 +78,14 @@ float EditorPointing::distanceToWater(const Float3 &origin, const Float3 &direct
   return distance > 0.f ? distance : std::numeric_limits<float>::infinity();
 }
 
-bool EditorPointing::cellInFront(const Float3 &origin, const Float3 &direction, Int3 &cell,
-                                 float maxDistance) {
+EditorPointing::ZoneHit EditorPointing::nearestZone(const Float3 &origin, const Float3 &direction,
+                                                    float maxDistance) {
   const float regionSize = worldIndexator->regionSize;
   Int3 center = worldIndexator->regionIndexOf(origin);
   // The regions the world draws: the view cube without its outer shell.
   int n = static_cast<int>(worldIndexator->viewDistance / regionSize);
-  float nearest = maxDistance;
-  const CubeZone *hitZone = nullptr;
-  int hitAxis = 0, hitSide = 0;
+  ZoneHit hit;
+  hit.distance = maxDistance;
   for (int x = center.x() - n; x <= center.x() + n; ++x)
     for (int y = center.y() - n; y <= center.y() + n; ++y)
       for (int z = center.z() - n; z <= center.z() + n; ++z) {
@@ -97,29 +98,44 @@ bool EditorPointing::cellInFront(const Float3 &origin, const Float3 &direction, 
           int axis = 0, side = 0;
           if (enterBox(origin, direction, zone.center - half, zone.center + half, distance, axis,
                        side) &&
-              distance < nearest) {
-            nearest = distance;
-            hitZone = &zone;
-            hitAxis = axis;
-            hitSide = side;
+              distance < hit.distance) {
+            hit.distance = distance;
+            hit.zone = &zone;
+            hit.axis = axis;
+            hit.side = side;
           }
         }
       }
-  if (hitZone == nullptr)
+  return hit;
+}
+
+bool EditorPointing::cellInFront(const Float3 &origin, const Float3 &direction, Int3 &cell,
+                                 float maxDistance) {
+  ZoneHit zoneHit = nearestZone(origin, direction, maxDistance);
+  if (zoneHit.zone == nullptr)
     return false;
-  Float3 hit = origin + direction * nearest;
-  Float3 half = hitZone->size * 0.5f;
-  Float3 low = hitZone->center - half, high = hitZone->center + half;
+  Float3 hit = origin + direction * zoneHit.distance;
+  Float3 half = zoneHit.zone->size * 0.5f;
+  Float3 low = zoneHit.zone->center - half, high = zoneHit.zone->center + half;
   for (unsigned a = 0; a < 3; ++a) {
     // Cubes of the zone on this axis, the hit one clamped into them.
     int first = floorToInt(low[a] / 10.f + 0.5f);
     int last = floorToInt(high[a] / 10.f + 0.5f) - 1;
-    if (static_cast<int>(a) == hitAxis) {
-      cell[a] = hitSide > 0 ? last + 1 : first - 1;
+    if (static_cast<int>(a) == zoneHit.axis) {
+      cell[a] = zoneHit.side > 0 ? last + 1 : first - 1;
       continue;
     }
     int c = floorToInt(hit[a] / 10.f);
     cell[a] = c < first ? first : (c > last ? last : c);
   }
+  return true;
+}
+
+bool EditorPointing::cubeTypeInFront(const Float3 &origin, const Float3 &direction, int &cubeType,
+                                     float maxDistance) {
+  ZoneHit zoneHit = nearestZone(origin, direction, maxDistance);
+  if (zoneHit.zone == nullptr)
+    return false;
+  cubeType = zoneHit.zone->cubeTypeIndex;
   return true;
 }

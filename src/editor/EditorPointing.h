@@ -7,6 +7,8 @@
 
 #include "BasicVector.h"
 
+class CubeZone;
+
 class EditorPointing {
  public:
   // The ray of the last placed camera (its view matrix, field of view and
@@ -18,6 +20,10 @@ class EditorPointing {
   // within the drawn view cube around origin; false when it meets none.
   static bool cellInFront(const Float3 &origin, const Float3 &direction, Int3 &cell,
                           float maxDistance = std::numeric_limits<float>::infinity());
+  // The cube type of the nearest zone the ray enters before maxDistance;
+  // false when it meets none.
+  static bool cubeTypeInFront(const Float3 &origin, const Float3 &direction, int &cubeType,
+                              float maxDistance = std::numeric_limits<float>::infinity());
   // How far the ray goes before it meets the water surface at this height
   // (infinity when it never does).
   static float distanceToWater(const Float3 &origin, const Float3 &direction, float surface);
@@ -26,4 +32,13 @@ class EditorPointing {
   // inside.
   static bool enterBox(const Float3 &origin, const Float3 &direction, const Float3 &low,
                        const Float3 &high, float &distance, int &axis, int &side);
+
+ private:
+  // The zone a ray enters first, with where and through which face.
+  struct ZoneHit {
+    const CubeZone *zone = nullptr;
+    float distance = 0.f;
+    int axis = 0, side = 0;
+  };
+  static ZoneHit nearestZone(const Float3 &origin, const Float3 &direction, float maxDistance);
 };

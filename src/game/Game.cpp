@@ -85,6 +85,10 @@ Game::Game(const std::string &programPath, bool fullscreen, bool isCreatorMode)
   mainMenuSprite->position = Int2(0, 0);
   optionsMenuSprite->position = Int2(0, 0);
   world = new World(font, soundManager);
+  // The editor shows the names the script gives its object types.
+  world->setObjectTypeName([this](int type) {
+    return scriptHost != nullptr ? scriptHost->getObjectTypeName(type) : std::string();
+  });
   reloadScript();
   printf("================ Initialized, first draw ...\n");
   fflush(stdout);
@@ -154,6 +158,7 @@ void Game::handleSaveRequest() {
 }
 
 void Game::runScriptFrame() {
+  tellScriptOfMenu();
   scriptContext.world = world;
   world->update(scriptHost->lua);
   handleSaveGameRequests();
@@ -169,6 +174,14 @@ void Game::runScriptFrame() {
 
 bool Game::isEditorDialogOpen() const {
   return world->isEditorDialogOpen();
+}
+
+void Game::tellScriptOfMenu() {
+  bool isMenuShown = isMainMenuShown || isOptionsMenuShown;
+  if (isMenuShown == wasMenuShown)
+    return;
+  wasMenuShown = isMenuShown;
+  scriptHost->callOptionalFunction(isMenuShown ? "lua_onMenuShown" : "lua_onMenuHidden");
 }
 
 void Game::handleTypedKeys() {

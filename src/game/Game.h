@@ -52,8 +52,8 @@ class Game {
  private:
   void handleTypedKeys();
   void handleMouseEvents();
-  // The world's update, the save-games, the script's frame: what a script
-  // that failed (creator mode) no longer does.
+  // The menu told to the script, the world's update, the save-games, the
+  // script's frame: what a script that failed (creator mode) no longer does.
   void runScriptFrame();
   void shutdownScript();
   // The pending save-game load, then the pending save.
@@ -61,4 +61,8 @@ class Game {
   void handleSaveRequest();
   // Whether the world's editor has a dialog open (its dialog step above 0).
   bool isEditorDialogOpen() const;
+  // The script's lua_onMenuShown or lua_onMenuHidden, when it has them, in
+  // the frame a menu appears or goes.
+  void tellScriptOfMenu();
+  bool wasMenuShown = false;
 };

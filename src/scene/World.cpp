@@ -93,6 +93,8 @@ World::World(Font *font, SoundManager *soundManager)
   regionDrawing.keptBytesBudget = keptRegionBytes;
   // The editor's long actions show the same bar as the loading.
   editor.startProgress = showRegionProgress;
+  // The editor's options of the last run in this game folder.
+  editor.loadOptions();
   showLoadingScreen();
 
   scene3D->fieldOfView = 90.f;
@@ -264,6 +266,8 @@ void World::update(lua_State *luaState) {
   regionDrawing.markCubeTypesUsed(*cubeTypeManager);
   cubeTypeManager->freeIdleTextures();
   cotm->unloadIdleTypes();
+  // Options changed by this frame's keys and clicks, written once.
+  editor.saveOptionsIfChanged();
 
   if (!isEditorMode && !isHidden && !building.isBuilding())
     player->update(this);
@@ -312,4 +316,8 @@ void World::setReverseMouseY(bool isReverse) {
   player->isReverseMouseYCamera = isReverse;
   printf("isReverseMouseYCamera: %d\n", isReverse ? 1 : 0);
   fflush(stdout);
+}
+
+void World::setObjectTypeName(const std::function<std::string(int type)> &name) {
+  editor.objectTypeName = name;
 }

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "Editor3D.h"
 #include "InGameBuilding.h"
@@ -61,6 +63,8 @@ class World : public Object3D {
   bool manageBuild(Int3 &anchor, Int3 &moving);
   bool buildBox(const Int3 &cornerA, const Int3 &cornerB, int cubeType);
   void setReverseMouseY(bool isReverse);
+  // Where the editor finds the script's names of the object types.
+  void setObjectTypeName(const std::function<std::string(int type)> &name);
 
   // Vertex buffers of regions out of view kept for a return.
   static const size_t keptRegionBytes;

@@ -430,3 +430,44 @@ int getNbObjectTypes(lua_State *lua) {
   lua_pop(lua, 1);
   return count;
 }
+
+bool ScriptHost::callOptionalFunction(const char *name) {
+  lua_getfield(lua, LUA_GLOBALSINDEX, name);
+  bool isDefined = lua_isfunction(lua, -1);
+  lua_pop(lua, 1);
+  if (isDefined)
+    ::callScriptFunction(lua, name);
+  return isDefined;
+}
+
+std::string ScriptHost::getObjectTypeName(int type) {
+  if (hasScriptFailed())
+    return "";
+  optionalFunctionName = "lua_getObjectTypeName_" + std::to_string(type);
+  const char *name = optionalFunctionName.c_str();
+  lua_getfield(lua, LUA_GLOBALSINDEX, name);
+  bool isDefined = lua_isfunction(lua, -1);
+  lua_pop(lua, 1);
+  if (!isDefined)
+    return "";
+  {
+    CallbackScope scope(lua, "calling function", name);
+    if (!scope.mayRun(lua, name))
+      return "";
+    lua_getfield(lua, LUA_GLOBALSINDEX, name);
+    // A failure kept for creator mode leaves its text, not a name.
+    if (protectedCall(lua, 0, 1) != 0) {
+      reportScriptError(lua, name, false);
+      lua_pop(lua, 1);
+      return "";
+    }
+  }
+  // Only a string (or a number, which reads as one) names the type.
+  std::string typeName;
+  size_t length = 0;
+  const char *text = lua_isstring(lua, -1) ? lua_tolstring(lua, -1, &length) : NULL;
+  if (text != NULL)
+    typeName.assign(text, std::min(length, maxObjectTypeNameLength));
+  lua_pop(lua, 1);
+  return typeName;
+}

@@ -5,7 +5,9 @@
 // each callback's script time are bounded (ScriptBudget).
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <string>
 
 #include "ScriptBudget.h"
 
@@ -34,6 +36,13 @@ class ScriptHost {
   void unloadScript();
   void callScriptFunction(const char *name);
   int getNbObjectTypes();
+  // The same call for a callback the script may leave out: false when the
+  // script defines no function of that name.
+  bool callOptionalFunction(const char *name);
+  // lua_getObjectTypeName_N of the script, when it defines one: the name of
+  // object type N (at most maxObjectTypeNameLength bytes), "" otherwise.
+  std::string getObjectTypeName(int type);
+  static constexpr size_t maxObjectTypeNameLength = 40;
 
   lua_State *lua = nullptr;
 
@@ -47,6 +56,8 @@ class ScriptHost {
   const ScriptLibrary *library = nullptr;
   // Outlives the state, whose allocator it is.
   std::unique_ptr<ScriptBudget> budget;
+  // The name of the optional callback being called, alive through its call.
+  std::string optionalFunctionName;
   ScriptHost() = default;
 };
 

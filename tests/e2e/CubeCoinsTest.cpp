@@ -1,13 +1,17 @@
 // The default game, Cube Coins, played through: gold coins and lantern light
 // on screen, keys held behind the menu doing nothing, a quick save and load
 // that bring the taken coins back with the counter, every coin taken, the
-// end message, a new round, and the best time on the title of the next run.
+// end message, a new round, and the best time on the title of the next run;
+// the clock standing under the menu; "b" refusing a box that would hold the
+// player; the car stopping at the first step up; every coin on foot reached
+// walking.
 // The default "world.lua" runs as it is; a few lines appended to it let the
 // test jump onto the next coin with "t" (the coins are found while the game
-// manages them, the world is not read by the test).
+// manages them, the world is not read by the test), or steer a walk.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -70,6 +74,129 @@ function lua_loop()
 end
 )";
 
+// Test only: "w" starts a walk along WALK_ROUTE, in its order: coins (x
+// and z, world units) and places to pass on the way ({x, z, 1}). The test
+// holds the forward key and the space bar (which jumps whenever the player
+// stands on something); each frame the camera is turned toward the next
+// coin or place, as a person steers with the mouse, and nothing else moves
+// the player. The script prints each coin it walks to and takes, a player
+// stuck (not 10 units nearer in 20 seconds) and a movement type other than
+// walking. It counts the coins on foot: all but those with no ground within
+// 60 units below, 30 units beside them (the pillar's).
+const char *const coinWalk = R"(
+local walkManage, walkLoop = lua_manage_0, lua_loop
+local isKnown, nbOnFoot = {}, 0
+function lua_manage_0()
+  local x, y, z = getCurrentObjectPosition()
+  local name = "coin " .. x .. " " .. z
+  if not isKnown[name] then
+    isKnown[name] = true
+    if isCollidingPoint(x + 30, y - 60, z) == 1 then nbOnFoot = nbOnFoot + 1 end
+  end
+  walkManage()
+end
+-- Degrees of the arc tangent, from a rational approximation (no math library).
+local function atanDegrees(t)
+  return t / (1 + 0.28086 * t * t) * 57.29578
+end
+local function atan2Degrees(y, x)
+  local ax, ay = x, y
+  if ax < 0 then ax = -ax end
+  if ay < 0 then ay = -ay end
+  if ax == 0 and ay == 0 then return 0 end
+  local a
+  if ax >= ay then a = atanDegrees(ay / ax) else a = 90 - atanDegrees(ax / ay) end
+  if x < 0 then a = 180 - a end
+  if y < 0 then a = -a end
+  return a
+end
+local wasDown, leg, nbWalked, closest, closestAt, closestLeg = false, 0, 0, 0, 0, 0
+local function isReached(i)
+  local place = WALK_ROUTE[i]
+  if place[3] == 1 then
+    local x, y, z = getPlayerPosition()
+    local dx, dz = place[1] - x, place[2] - z
+    return dx * dx + dz * dz < 15 * 15
+  end
+  return getGlobalVar("coin " .. place[1] .. " " .. place[2]) == getGlobalVar("round")
+end
+local function steer()
+  local x, y, z = getPlayerPosition()
+  local dx, dz = WALK_ROUTE[leg][1] - x, WALK_ROUTE[leg][2] - z
+  local pitch, heading, distance = getCameraAngleAndDistance()
+  -- Forward is (-cos h, -sin h) with h = 90 - heading.
+  setCameraAngleAndDistance(pitch, 90 - atan2Degrees(-dz, -dx), distance)
+  local away = dx * dx + dz * dz
+  if leg ~= closestLeg or away < closest - 200 then
+    closestLeg, closest, closestAt = leg, away, getTime()
+  elseif getTime() - closestAt > 20000 then
+    print("stuck at " .. x .. " " .. y .. " " .. z .. " going to place " .. leg)
+    closestAt = getTime()
+  end
+  if getPlayerMovementType() ~= 0 then print("not walking") end
+end
+local function tellNext()
+  if leg > #WALK_ROUTE then
+    print("walk done")
+  elseif WALK_ROUTE[leg][3] ~= 1 then
+    print("walk to " .. WALK_ROUTE[leg][1] .. " " .. WALK_ROUTE[leg][2])
+  end
+end
+function lua_loop()
+  local isDown = getKey("w") == 1
+  if isDown and not wasDown and leg == 0 then
+    leg = 1
+    print("on foot: " .. nbOnFoot .. " coins")
+    tellNext()
+  end
+  wasDown = isDown
+  if leg > 0 and leg <= #WALK_ROUTE then
+    if isReached(leg) then
+      if WALK_ROUTE[leg][3] ~= 1 then
+        nbWalked = nbWalked + 1
+        print("walked to coin " .. nbWalked)
+      end
+      leg = leg + 1
+      tellNext()
+    else
+      steer()
+    end
+  end
+  walkLoop()
+end
+)";
+
+// Test only: "v" turns the camera towards +x (heading 270) for good, then
+// says where the player stands once he has not moved a unit in two
+// seconds, and when he is past x = 260.
+const char *const eastward = R"(
+local eastLoop = lua_loop
+local isEast, wasDown, lastX, stillSince, isPast = false, false, 0, 0, false
+function lua_loop()
+  local isDown = getKey("v") == 1
+  if isDown and not wasDown then
+    isEast, stillSince = true, getTime()
+  end
+  wasDown = isDown
+  if isEast then
+    local pitch, heading, distance = getCameraAngleAndDistance()
+    setCameraAngleAndDistance(pitch, 270, distance)
+    local x, y, z = getPlayerPosition()
+    if x > lastX + 1 or x < lastX - 1 then
+      lastX, stillSince = x, getTime()
+    elseif getTime() - stillSince > 2000 then
+      print("still at x " .. x .. " moving as " .. getPlayerMovementType())
+      stillSince = getTime()
+    end
+    if x > 260 and not isPast then
+      isPast = true
+      print("past x 260")
+    end
+  end
+  eastLoop()
+end
+)";
+
 // The global variables of a save-game, after the player's 24 bytes.
 std::map<std::string, int32_t> savedVariables(const std::string &bytes) {
   std::map<std::string, int32_t> variables;
@@ -128,8 +255,10 @@ class CubeCoinsTest : public testing::Test {
   void SetUp() override {
     std::string script = readWhole(game.workingFolder() + "/world.lua");
     ASSERT_FALSE(script.empty()) << "no generated game data";
-    std::ofstream(game.workingFolder() + "/world.lua", std::ios::trunc) << script << coinTour;
+    std::ofstream(game.workingFolder() + "/world.lua", std::ios::trunc) << script << testLines();
   }
+  // What the test appends to the default script.
+  virtual std::string testLines() const { return coinTour; }
   void start() {
     game.start();
     ASSERT_TRUE(game.waitForOutput(initializedLine))
@@ -139,6 +268,19 @@ class CubeCoinsTest : public testing::Test {
     pause(1500);
   }
   void focus() { game.focusOnCentre(window); }
+  // Past the title picture into the world, the player come to rest.
+  void startPlaying() {
+    start();
+    if (HasFatalFailure())
+      return;
+    hold("space");
+    pause(1500);
+  }
+  void quitThroughTheMenu() {
+    tap("Escape");
+    tap("q");
+    EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
+  }
   // Scripts read held keys: a key is held over several frames, long enough
   // for a loaded machine.
   void hold(const std::string &key, int ms = 700) {
@@ -158,14 +300,16 @@ class CubeCoinsTest : public testing::Test {
     }
     return false;
   }
-  // Saves with "k" and returns the saved variables.
-  std::map<std::string, int32_t> quickSave() {
+  // Saves with "k" and returns the save-game's bytes.
+  std::string quickSaveBytes() {
     ++nbSaves;
     hold("k");
     EXPECT_TRUE(waitForCount("Saving game into file quicksave.sav", nbSaves));
     pause(300);
-    return savedVariables(readWhole(game.workingFolder() + "/quicksave.sav"));
+    return readWhole(game.workingFolder() + "/quicksave.sav");
   }
+  // The same, the saved variables.
+  std::map<std::string, int32_t> quickSave() { return savedVariables(quickSaveBytes()); }
   // Jumps onto the next coin and waits until the game has taken it.
   void takeNextCoin(int taken) {
     hold("y", 1500);
@@ -304,5 +448,173 @@ TEST_F(CubeCoinsTest, MenuHidesHeldKeysAndQuickLoadRestoresTheCoins) {
   tap("q");
   EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
 }
+
+// The round's clock stands while a menu is shown: over a quick save, about
+// six seconds of menu, and another quick save, the clock gains what was
+// played, not the menu's time.
+TEST_F(CubeCoinsTest, ClockStopsWhileAMenuIsShown) {
+  startPlaying();
+  if (HasFatalFailure())
+    return;
+  const auto now = [] { return std::chrono::steady_clock::now(); };
+  int32_t before = quickSave()["time ms"];
+  auto savedBefore = now();
+  tap("Escape");
+  // The menu is what is measured: it stays this long.
+  pause(6000);
+  tap("Escape");
+  int32_t after = quickSave()["time ms"];
+  auto savedAfter = now();
+  int64_t wallMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(savedAfter - savedBefore).count();
+  EXPECT_GT(after, before);
+  // The six seconds of menu, less what the key presses may take, were not
+  // counted.
+  EXPECT_LT(after - before, wallMs - 4000) << "clock " << before << " to " << after << " over "
+                                           << wallMs << " ms";
+  quitThroughTheMenu();
+}
+
+// "b" then the keys that once walled the player in (Up, Right, Page Up held
+// a moment each, then the space bar): the box would hold the player, so it
+// is refused and the player walks on. A box beside the player is built.
+TEST_F(CubeCoinsTest, BuildingRefusesABoxThatWouldHoldThePlayer) {
+  startPlaying();
+  if (HasFatalFailure())
+    return;
+  hold("b");
+  game.holdKey(window, "Up", 500);
+  game.holdKey(window, "Right", 500);
+  game.holdKey(window, "Prior", 300);
+  tap("space");
+  ASSERT_TRUE(waitForCount("lua print: Not built: the box would hold the player", 1))
+      << game.standardOutput();
+  EXPECT_EQ(countOf(game.standardOutput(), "lua print: Built a box"), 0);
+  // The player walks back from where the box would have been.
+  std::string first = quickSaveBytes();
+  hold("Down", 1500);
+  std::string second = quickSaveBytes();
+  ASSERT_GE(first.size(), 24u);
+  ASSERT_GE(second.size(), 24u);
+  float z1 = 0.f, z2 = 0.f;
+  std::memcpy(&z1, first.data() + 8, 4);
+  std::memcpy(&z2, second.data() + 8, 4);
+  EXPECT_GT(z2 - z1, 10.f) << "the player walked backward (towards +z)";
+  // Two cubes ahead, one cube higher: built.
+  hold("b");
+  tap("Prior");
+  tap("space");
+  EXPECT_TRUE(waitForCount("lua print: Built a box", 1)) << game.standardOutput();
+  quitThroughTheMenu();
+}
+
+// As the README says of driving: eastward from the start, the car stops at
+// the foot of the first step up (one cube, at x = 240), where walking goes
+// on, jumping.
+class CubeCoinsDriveTest : public CubeCoinsTest {
+ protected:
+  std::string testLines() const override { return eastward; }
+};
+
+TEST_F(CubeCoinsDriveTest, CarStopsAtTheFirstStepWhereWalkingGoesOn) {
+  startPlaying();
+  if (HasFatalFailure())
+    return;
+  game.runTool({"xset", "r", "off"});
+  hold("2");
+  hold("v");
+  focus();
+  game.runTool({"xdotool", "keydown", "Up"});
+  bool isStill = waitForCount("lua print: still at x ", 1, 60000);
+  game.runTool({"xdotool", "keyup", "Up"});
+  ASSERT_TRUE(isStill) << game.standardOutput();
+  const std::string output = game.standardOutput();
+  size_t at = output.find("lua print: still at x ") + std::string("lua print: still at x ").size();
+  const std::string line = output.substr(at, output.find('\n', at) - at);
+  // Still driving (movement type 1), at the foot of the step.
+  EXPECT_NE(line.find(" moving as 1"), std::string::npos) << line;
+  float x = std::stof(line);
+  EXPECT_GT(x, 200.f) << line;
+  EXPECT_LT(x, 240.f) << line;
+  EXPECT_EQ(countOf(output, "lua print: past x 260"), 0) << output;
+  hold("1");
+  focus();
+  game.runTool({"xdotool", "keydown", "Up", "keydown", "space"});
+  bool isPast = waitForCount("lua print: past x 260", 1, 60000);
+  game.runTool({"xdotool", "keyup", "Up", "keyup", "space"});
+  EXPECT_TRUE(isPast) << game.standardOutput();
+  quitThroughTheMenu();
+}
+
+// Walks to every coin that lies on foot, as the README says: two routes
+// from the start, which together take every coin lower than the pillar's
+// top (the pillar's coin is reached by flying).
+struct WalkRoute {
+  const char *name;
+  // WALK_ROUTE as the script reads it.
+  const char *route;
+  int nbCoins;
+};
+
+std::ostream &operator<<(std::ostream &out, const WalkRoute &r) {
+  return out << r.name;
+}
+
+// Each passes beside the random boxes too tall to jump on that lie on the
+// straight way.
+const WalkRoute walkRoutes[] = {
+    {"PlateauThenEastAndNorth",
+     "{{-30, -30}, {0, -60}, {30, -30}, {150, -20, 1}, {280, 100}, {230, 190, 1}, {150, 200}, "
+     "{-150, 250}}",
+     6},
+    {"West", "{{-200, -150}, {-450, -300}, {-450, -50, 1}, {-350, 100}}", 3},
+};
+const int nbCoinsOnFoot = 9;
+
+class CubeCoinsWalkTest : public CubeCoinsTest, public testing::WithParamInterface<WalkRoute> {
+ protected:
+  std::string testLines() const override {
+    return std::string("\nWALK_ROUTE = ") + GetParam().route + "\n" + coinWalk;
+  }
+};
+
+TEST_P(CubeCoinsWalkTest, EveryCoinOnFootIsReachedWalking) {
+  startPlaying();
+  if (HasFatalFailure())
+    return;
+  // Keys stay down while held, as a person holds them.
+  game.runTool({"xset", "r", "off"});
+  hold("w");
+  ASSERT_TRUE(waitForCount("lua print: walk to ", 1)) << game.standardOutput();
+  EXPECT_EQ(countOf(game.standardOutput(),
+                    "lua print: on foot: " + std::to_string(nbCoinsOnFoot) + " coins\n"),
+            1)
+      << game.standardOutput();
+  focus();
+  game.runTool({"xdotool", "keydown", "Up", "keydown", "space"});
+  bool isDone = false;
+  for (int i = 0; i < 1500 && !isDone; ++i) {
+    const std::string output = game.standardOutput();
+    isDone = output.find("lua print: walk done") != std::string::npos ||
+             output.find("lua print: stuck") != std::string::npos || !game.isRunning();
+    if (!isDone)
+      pause(100);
+  }
+  game.runTool({"xdotool", "keyup", "Up", "keyup", "space"});
+  const std::string output = game.standardOutput();
+  EXPECT_NE(output.find("lua print: walk done"), std::string::npos) << output;
+  EXPECT_EQ(output.find("lua print: stuck"), std::string::npos) << output;
+  EXPECT_EQ(output.find("lua print: not walking"), std::string::npos) << output;
+  EXPECT_EQ(countOf(output, "lua print: walked to coin "), GetParam().nbCoins) << output;
+  // A coin near the way is taken in passing.
+  std::map<std::string, int32_t> saved = quickSave();
+  EXPECT_GE(saved["coins"], GetParam().nbCoins);
+  quitThroughTheMenu();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, CubeCoinsWalkTest, testing::ValuesIn(walkRoutes),
+                         [](const testing::TestParamInfo<WalkRoute> &info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -3,7 +3,8 @@
 // border and saved), the saved world reloaded by a new game and saved again
 // to the same bytes, the generated default landscape seen from the editor
 // camera, chords of keys held the way a person holds them, and keys typed
-// while a large world loads; coins drawn before any object is managed again.
+// while a large world loads; coins drawn before any object is managed again;
+// copy, paste, fill and pick, and the options kept for the next run.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -253,6 +254,100 @@ TEST_F(EditorTest, UndoRedoWithRealKeysAndScreenshots) {
   quit(game);
 }
 
+// Copy, paste, fill and pick with the keys and buttons a person uses, on
+// the default world: a box built, then a box of ground and that box copied
+// and pasted beside it, undone to the bytes saved before the paste; a fill
+// of ground and box, undone likewise; a middle click on the grass makes
+// its type current.
+TEST_F(EditorTest, CopyPasteFillAndPickWithRealKeys) {
+  GameProcess game;
+  start(game);
+  const std::string saved = "==== World saved to file";
+  const std::string file = game.workingFolder() + "/world.dat";
+  // A box of the first type on the plateau, from (0, 0, 0) to (2, 1, 1).
+  press(game, {"space", "Left", "Left", "Prior", "Up", "space", "s"});
+  ASSERT_EQ(waitForCount(game, saved, 1), 1) << game.standardOutput();
+  const std::string built = readWhole(file);
+  // Two cubes of ground under it and the box: (0, -2, 0) to (3, 1, 2).
+  press(game, {"i", "Next", "Next", "space", "Left", "Left", "Left", "Prior", "Prior", "Prior",
+               "Up", "Up", "ctrl+c"});
+  ASSERT_TRUE(game.waitForOutput("(3 x 3 x 2 cubes)\n")) << game.standardOutput();
+  EXPECT_EQ(game.standardOutput().find("Copied 0 boxes"), std::string::npos)
+      << game.standardOutput();
+  // Pasted 6 cubes to the right (towards -x), then saved, undone and saved.
+  press(game, {"Right", "Right", "Right", "Right", "Right", "Right", "ctrl+v", "s"});
+  ASSERT_TRUE(game.waitForOutput("objects at (-3, 1, 2)\n")) << game.standardOutput();
+  ASSERT_EQ(waitForCount(game, saved, 2), 2) << game.standardOutput();
+  EXPECT_NE(readWhole(file), built);
+  press(game, {"ctrl+z", "s"});
+  ASSERT_TRUE(game.waitForOutput("Undone (1 to undo, 1 to redo)\n")) << game.standardOutput();
+  ASSERT_EQ(waitForCount(game, saved, 3), 3) << game.standardOutput();
+  EXPECT_EQ(readWhole(file), built);
+
+  // The box and the grass under it filled with the first type (dirt).
+  press(game, {"i", "Next", "space", "Left", "Left", "Prior", "Prior", "Up", "f", "s"});
+  ASSERT_TRUE(game.waitForOutput("with cube type 1\n")) << game.standardOutput();
+  ASSERT_EQ(waitForCount(game, saved, 4), 4) << game.standardOutput();
+  EXPECT_NE(readWhole(file), built);
+  // The fill dropped the paste that could be redone.
+  press(game, {"ctrl+z", "s"});
+  ASSERT_EQ(waitForCount(game, "Undone (1 to undo, 1 to redo)\n", 2), 2)
+      << game.standardOutput();
+  ASSERT_EQ(waitForCount(game, saved, 5), 5) << game.standardOutput();
+  EXPECT_EQ(readWhole(file), built);
+
+  // Low in the window, between the camera and the cursor, lies the
+  // plateau's grass (the second type).
+  game.click(window, 400, 560, 2);
+  EXPECT_TRUE(game.waitForOutput("Cube type 2 picked\n")) << game.standardOutput();
+  quit(game);
+}
+
+// The editor's options set in one run are those of the next: three option
+// menus and the wheel, then a new start in the same folder.
+TEST_F(EditorTest, OptionsAreKeptForTheNextRun) {
+  GameProcess game;
+  start(game);
+  EXPECT_TRUE(game.waitForOutput("No editor options in 'editor_options.txt': 50 random cubes, "
+                                 "heightmap accuracy 2, height factor 2, camera distance 30\n"))
+      << game.standardOutput();
+  // Menu > Generate landscapes (which moves up to y = 70 to fit the
+  // window); each option menu opens at (100, 50).
+  const int landscapesMenuY = 70;
+  game.click(window, 750, 15);
+  pause(300);
+  game.click(window, 120, 50 + 30 + 50 * 3 + 25);
+  pause(300);
+  struct Choice {
+    int optionEntry;
+    int valueEntry;
+  };
+  // No random cubes, a sample every 8 cubes, heights times 4.
+  for (const Choice &choice : {Choice{0, 0}, Choice{1, 3}, Choice{2, 2}}) {
+    game.click(window, 170, landscapesMenuY + 30 + 50 * choice.optionEntry + 25);
+    pause(300);
+    game.click(window, 120, 50 + 30 + 50 * choice.valueEntry + 25);
+    pause(300);
+  }
+  // Two steps of the wheel away from the cursor, beside the menus.
+  game.wheel(window, 40, 560, -2);
+  const std::string expected =
+      "random_cubes 0\nheightmap_accuracy 8\nheight_factor 4\ncamera_distance 60\n";
+  std::string text;
+  for (int i = 0; i < 300 && text.find(expected) == std::string::npos; ++i) {
+    pause(100);
+    text = readWhole(game.workingFolder() + "/editor_options.txt");
+  }
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+  quit(game);
+
+  start(game);
+  EXPECT_TRUE(game.waitForOutput("Editor options from 'editor_options.txt': 0 random cubes, "
+                                 "heightmap accuracy 8, height factor 4, camera distance 60\n"))
+      << game.standardOutput();
+  quit(game);
+}
+
 // How far the progress bar is filled in a screenshot of the 800 x 600
 // window: the x of the last white pixel inside the bar (from x = 10 to 790,
 // y = 550 to 570), or -1 when the bar's ends are not there.
@@ -319,20 +414,25 @@ TEST_F(EditorTest, ChordsHeldAsAPersonHoldsThem) {
   chord("1", {"g"});
   EXPECT_TRUE(game.waitForOutput(prefix + "(0;0;0;) (type 1)=\n")) << game.standardOutput();
   // F2 held + Right: a step of 16 cubes (toward -x in the start view); then
-  // "3" held + "g" there.
+  // "3" held + "g" there. The cursor stands on the hillside's first step
+  // (y = 1), where the first generation left it.
   chord("F2", {"Right"});
   chord("3", {"g"});
-  EXPECT_TRUE(game.waitForOutput(prefix + "(-16;0;0;) (type 3)=\n")) << game.standardOutput();
+  EXPECT_TRUE(game.waitForOutput(prefix + "(-16;1;0;) (type 3)=\n")) << game.standardOutput();
   // "t" held + Page Up: the script's second object type (the lantern); "i"
-  // brings the cursor home, "x" places one there, "s" saves.
+  // brings the cursor home, "s" saves, "x" places one there, "s" again.
   chord("t", {"Prior"});
-  press(game, {"i", "x", "s"});
-  ASSERT_TRUE(game.waitForOutput("==== World saved to file")) << game.standardOutput();
+  const std::string savedLine = "==== World saved to file";
+  press(game, {"i", "s"});
+  ASSERT_EQ(waitForCount(game, savedLine, 1), 1) << game.standardOutput();
+  std::string generated = readWhole(game.workingFolder() + "/world.dat");
+  press(game, {"x", "s"});
+  ASSERT_EQ(waitForCount(game, savedLine, 2), 2) << game.standardOutput();
   std::string saved = readWhole(game.workingFolder() + "/world.dat");
-  // One more object record at (0, 0, 0) of type 1 than the default world had.
+  // One more object record at (0, 0, 0) of type 1.
   std::string lanternAtOrigin(12, '\0');
   lanternAtOrigin += std::string("\x01\0\0\0", 4);
-  EXPECT_EQ(countOf(saved, lanternAtOrigin), countOf(before, lanternAtOrigin) + 1);
+  EXPECT_EQ(countOf(saved, lanternAtOrigin), countOf(generated, lanternAtOrigin) + 1);
   // No typed key slipped through as a plain "g": no flat region was made.
   EXPECT_EQ(game.standardOutput().find("(type 0)"), std::string::npos) << game.standardOutput();
   quit(game);

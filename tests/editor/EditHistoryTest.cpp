@@ -1,6 +1,7 @@
 // Undo and redo in a real editor, judged by the bytes "world.dat" is saved
-// with: every kind of change the editor makes (keys and menus), undone, gives
-// the bytes saved before it, and redone the bytes saved after it. Then the
+// with: every kind of change the editor makes (keys and menus; a paste and a
+// fill are one step each), undone, gives the bytes saved before it, and
+// redone the bytes saved after it. Then the
 // history's rules: a new change drops the redo steps, a load empties the
 // history, the memory budget drops the oldest steps, and a step larger than
 // the budget is done but not kept. And the progress the long actions tell.
@@ -31,6 +32,8 @@ const int keyF2 = 257;
 const int keyDelete = 127;
 const int keyUndo = 26;  // Ctrl+Z
 const int keyRedo = 25;  // Ctrl+Y
+const int keyCopy = 3;   // Ctrl+C
+const int keyPaste = 22; // Ctrl+V
 
 class EditHistoryTest : public EditorFixture {
  protected:
@@ -184,6 +187,29 @@ const ActionCase actionCases[] = {
        writeTestPng("world_heightmap.png", 60, 0, 0, 255);
        t.editor().worldGeneration.heightmapAccuracy = 8;
        t.pressQuietly('g', {keyF2});
+     }},
+    {"PasteAcrossRegionBorders",
+     [](EditHistoryTest &t) {
+       someBoxes(t);
+       t.editor().cursor = Int3(2, 0, 2);
+       t.pressQuietly('x');
+       // A copy of the boxes and the object around the origin.
+       t.editor().cursor = Int3(-1, -1, -1);
+       t.pressQuietly(' ');
+       t.editor().cursor = Int3(6, 5, 6);
+       t.pressQuietly(keyCopy);
+     },
+     [](EditHistoryTest &t) {
+       t.editor().cursor = Int3(29, 3, -4);
+       t.pressQuietly(keyPaste);
+     }},
+    {"FillThatCutsBoxes", someBoxes,
+     [](EditHistoryTest &t) {
+       t.editor().cursor = Int3(0, 0, 0);
+       t.pressQuietly(' ');
+       t.editor().cursor = Int3(4, 5, 4);
+       t.editor().currentCubeType = 1;
+       t.pressQuietly('f');
      }},
     {"ShadowsOfTheCursorRegion", someBoxes, [](EditHistoryTest &t) { t.pressQuietly('h'); }},
     {"ShadowsOfEveryRegion", someBoxes, [](EditHistoryTest &t) { t.pressQuietly('h', {keyF2}); }},

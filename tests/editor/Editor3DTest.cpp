@@ -19,9 +19,12 @@
 #include "CubeZone.h"
 #include "DeviceManager.h"
 #include "Editor3D.h"
+#include "EditorOptions.h"
+#include "FatalReport.h"
 #include "GLTestEnvironment.h"
 #include "IndexedWorld.h"
 #include "KeyboardManager.h"
+#include "Scene2D.h"
 #include "Scene3D.h"
 #include "World.h"
 #include "scene/WorldFixture.h"
@@ -404,6 +407,115 @@ TEST_F(Editor3DTest, CursorMarkerAndBoxPreviewAreDrawnInRed) {
     drawFrame();
   keepScreenshot("editor_box_preview");
   EXPECT_GT(countRed(), markerOnly);
+}
+
+// Pixels of the window (a square of half-side `reach` around its centre)
+// whose colour passes the test.
+template <typename Test>
+int countPixels(int reach, Test test) {
+  const Int2 &size = scene2D->windowSize;
+  const int x0 = size.x() / 2 - reach, y0 = size.y() / 2 - reach, side = 2 * reach;
+  std::vector<unsigned char> rgba(static_cast<size_t>(side) * side * 4);
+  glFinish();
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x0, y0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  int count = 0;
+  for (size_t p = 0; p < rgba.size(); p += 4)
+    if (test(rgba[p], rgba[p + 1], rgba[p + 2]))
+      ++count;
+  return count;
+}
+
+// The outline of the cursor's cell shows in yellow, even with the cursor
+// buried in the ground and the camera far out; once something is copied,
+// the place of a paste shows in cyan. (The test sky has a yellow and a cyan
+// side: only the middle of the window, where the ground is, is looked at.)
+TEST_F(Editor3DTest, CursorCellAndPastePlaceShowThroughTheGround) {
+  addType();
+  auto isYellow = [](int r, int g, int b) { return r > 150 && g > 120 && b < 100 && r > b + 80; };
+  auto isCyan = [](int r, int g, int b) { return b > 150 && g > 120 && r < 100; };
+  ASSERT_TRUE(editor().addBoxAcrossRegions(Int3(-20, -20, -20), Int3(20, 3, 20), 0));
+  editor().cursor = Int3(0, 0, 0);
+  editor().orbitDistance = 300.f;
+  for (int i = 0; i < 3; ++i)
+    drawFrame();
+  keepScreenshot("editor_cursor_buried");
+  EXPECT_GT(countPixels(20, isYellow), 10);
+  EXPECT_EQ(countPixels(100, isCyan), 0);
+  // A copy of an 8 x 2 x 4 box: its outline at the cursor.
+  editor().cursor = Int3(10, 0, 10);
+  press(' ');
+  editor().cursor = Int3(2, 2, 6);
+  testing::internal::CaptureStdout();
+  press(3);
+  testing::internal::GetCapturedStdout();
+  editor().orbitDistance = 120.f;
+  for (int i = 0; i < 3; ++i)
+    drawFrame();
+  keepScreenshot("editor_paste_place");
+  EXPECT_GT(countPixels(100, isCyan), 100);
+}
+
+// "g" and the hillsides build around the cursor: it ends on top of the new
+// ground in its column, and the camera circling it with it.
+TEST_F(Editor3DTest, GenerationsLeaveTheCursorOnTopOfTheNewGround) {
+  addType();
+  addType();
+  editor().worldGeneration.nbRandomCubes = 0;
+  editor().worldGeneration.heightmapAccuracy = 8;
+  // Every sample 60: columns 60 x 2 / 10 + 1 = 13 cubes high.
+  writeTestPng("world_heightmap.png", 60, 0, 0, 255);
+  struct Case {
+    const char *what;
+    int held;
+    int cursorY;
+  };
+  // Generated with the cursor at y = 5.
+  const Case cases[] = {
+      {"flat region", 0, 6},       {"hillside 1 (rising)", '1', 6},
+      {"hillside 2 (falling)", '2', 5}, {"hillside 3", '3', 6},
+      {"hillside 4", '4', 5},       {"height map", keyF2, 18},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::internal::CaptureStdout();
+    press(keyDelete, {keyF2});
+    editor().cursor = Int3(3, 5, -7);
+    if (c.held != 0)
+      press('g', {c.held});
+    else
+      press('g');
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(editor().cursor, Int3(3, c.cursorY, -7));
+  }
+}
+
+// The editor's options last: changed by the wheel and an option menu, they
+// are written once, at the end of the frame's update, and the next World
+// in the same folder starts with them.
+TEST_F(Editor3DTest, OptionsAreWrittenAfterAChangeAndReadByTheNextWorld) {
+  std::remove(EditorOptions::fileName);
+  world->update(nullptr);
+  EXPECT_FALSE(fileExists(EditorOptions::fileName));
+  for (int i = 0; i < 2; ++i)
+    world->onMouse(MouseEvent{10, 10, 4, mouseStatePressed}, 0);
+  editor().worldGeneration.nbRandomCubes = 600;
+  world->update(nullptr);
+  std::vector<unsigned char> written = readWholeFile(EditorOptions::fileName);
+  std::string text(written.begin(), written.end());
+  EXPECT_NE(text.find("random_cubes 600\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("camera_distance 60\n"), std::string::npos) << text;
+  // Nothing changed since: not written again.
+  std::remove(EditorOptions::fileName);
+  world->update(nullptr);
+  EXPECT_FALSE(fileExists(EditorOptions::fileName));
+  writeWholeFile(EditorOptions::fileName, written);
+
+  deleteWorld();
+  createWorld();
+  EXPECT_EQ(editor().orbitDistance, 60.f);
+  EXPECT_EQ(editor().worldGeneration.nbRandomCubes, 600);
 }
 
 }  // namespace

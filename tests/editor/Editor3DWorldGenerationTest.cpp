@@ -300,6 +300,8 @@ TEST_F(Editor3DWorldGenerationTest, OversizedHeightmapIsRefused) {
 TEST_F(Editor3DWorldGenerationTest, GenerationKeys) {
   world->onKey('a', 0);
   auto pressG = [this](std::initializer_list<int> held) {
+    // Each generation leaves the cursor on the new ground: it goes back.
+    world->editor.cursor = Int3(16, 0, 16);
     for (int h : held)
       keyboardManager->isKeyDown[h] = 1;
     testing::internal::CaptureStdout();
@@ -309,7 +311,6 @@ TEST_F(Editor3DWorldGenerationTest, GenerationKeys) {
       keyboardManager->isKeyDown[h] = 0;
     return out;
   };
-  world->editor.cursor = Int3(16, 0, 16);
   EXPECT_EQ(pressG({'3'}), "Generate random at BasicVector<3,?(sizeof=4)> (16;0;16;) (type 3)=\n");
   // Digits tested in order: 2 wins over 4.
   EXPECT_EQ(pressG({'4', '2'}),

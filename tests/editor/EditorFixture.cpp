@@ -85,3 +85,8 @@ int EditorFixture::addType(const std::string &name) {
   testing::internal::GetCapturedStdout();
   return index;
 }
+
+void EditorFixture::addThreeTypes() {
+  for (const char *name : {"top.png", "side.png", "top.png"})
+    addType(name);
+}

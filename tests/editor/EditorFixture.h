@@ -31,4 +31,7 @@ class EditorFixture : public WorldFixture {
   EditorMenu *findMenu(const std::string &title);
   // A cube type of the folder's pictures; returns its index.
   int addType(const std::string &name = "top.png");
+  // Three cube types of the folder's pictures: the top one, the side one
+  // and the top one again (two alike and one that differs).
+  void addThreeTypes();
 };

@@ -61,9 +61,7 @@ class EditorMenuTreeFixture : public EditorFixture {
  protected:
   void SetUp() override {
     EditorFixture::SetUp();
-    addType("top.png");
-    addType("side.png");
-    addType("top.png");
+    addThreeTypes();
     editor().currentCubeType = 1;
     editor().currentObjectType = 1;
     // The box under the cursor is centred on it (two cubes wide).
@@ -207,6 +205,22 @@ const EntryCase entryCases[] = {
      1,
      {"Script object types"},
      [](Editor3D &e, const std::string &) { EXPECT_EQ(e.currentObjectType, 2); }},
+    // After the two steps, one entry per type of the script (three here).
+    {"Script object types",
+     "",
+     2,
+     {"Script object types"},
+     [](Editor3D &e, const std::string &) {
+       EXPECT_EQ(e.currentObjectType, 0);
+       const std::vector<std::string> &entries = e.menuTree.openMenus.back()->entries;
+       EXPECT_EQ(std::vector<std::string>(entries.begin() + 2, entries.end()),
+                 (std::vector<std::string>{"Type 0", "Type 1", "Type 2"}));
+     }},
+    {"Script object types",
+     "",
+     4,
+     {"Script object types"},
+     [](Editor3D &e, const std::string &) { EXPECT_EQ(e.currentObjectType, 2); }},
     {landscapes,
      "",
      0,
@@ -319,6 +333,26 @@ const EntryCase entryCases[] = {
 INSTANTIATE_TEST_SUITE_P(EveryEntry, EditorMenuEntryTest, testing::ValuesIn(entryCases));
 
 using EditorMenuTreeTest = EditorMenuTreeFixture;
+
+// The object types' menu lists the script's names after the numbers, and at
+// most eight types, so that it fits the window.
+TEST_F(EditorMenuTreeTest, ObjectTypeEntriesShowTheScriptsNames) {
+  editor().objectTypeName = [](int type) {
+    return type == 1 ? std::string("lantern") : type == 7 ? std::string("door") : std::string();
+  };
+  clickMenuButton();
+  clickEntryNamed("Script object types", 12);
+  EditorMenu *menu = editor().menuTree.openMenus.back();
+  ASSERT_EQ(menu->entries.size(), 10u);
+  EXPECT_EQ(menu->entries[2], "Type 0");
+  EXPECT_EQ(menu->entries[3], "Type 1: lantern");
+  EXPECT_EQ(menu->entries[9], "Type 7: door");
+  clickEntry(*menu, 9, 12);
+  EXPECT_EQ(editor().currentObjectType, 7);
+  // A type the script no longer has (it counts fewer now) is not chosen.
+  clickEntry(*menu, 8, 5);
+  EXPECT_EQ(editor().currentObjectType, 7);
+}
 
 // Each option menu marks the current value when it opens; a choice sets the
 // option and closes the option menu, and the next one marks the new value.
@@ -473,7 +507,9 @@ TEST_F(EditorMenuTreeTest, ThirtyTwoByThirtyTwoRegionsFromTheHeightmap) {
 }
 
 // Every menu of the tree, opened where it opens, lies inside the 800 x 600
-// window once drawn, with its texts inside their rows: the two widest menus
+// window once drawn, with its texts inside it and each in its row's height
+// (the widest entry's text ends 5 pixels past its row, as the width the
+// menus are drawn with leaves it): the two widest menus
 // draw their texts smaller, the tallest moves up. A menu that fits where it
 // opens keeps its place and its texts' size.
 struct FitCase {
@@ -554,6 +590,23 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{{"Delete cubes and objects"}, -1, "Delete cubes and objects", true},
                     FitCase{{"Shadows calculation"}, -1, "Shadows calculation", false},
                     FitCase{{"Save and load"}, -1, "Save and load", false}));
+
+// A menu is fitted as it opens: clicks that come in the same frame, before
+// it is first drawn, reach it where it will be shown. The landscape menu
+// opens at y = 100 and moves up to 70; its first option entry is clicked at
+// once.
+TEST_F(EditorMenuTreeTest, ClickBeforeTheFirstDrawingFindsTheFittedMenu) {
+  editor().menuTree.openRootMenu(editor());
+  clickEntryNamed(landscapes);
+  EditorMenu *menu = findMenu(landscapes);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->y, 70);
+  EXPECT_LE(menu->x + menu->width, scene2D->windowSize.x());
+  const int entryY = 70 + 30 + 25;
+  mousePress(menu->x + 20, entryY);
+  mouseRelease(menu->x + 20, entryY);
+  EXPECT_NE(findMenu("Configure number of additional random cubes"), nullptr);
+}
 
 // A menu that fits keeps the place it opened at and its texts' size; one
 // that reaches past the right edge draws its texts smaller, down to the

@@ -2,7 +2,8 @@
 // 4 x 2 x 4 cubes, the camera in its start view), a left click on the top
 // face puts the cursor on the cell above it, a click on the side facing the
 // camera on the cell in front of it, and a click on the sky, on a menu or
-// the "Menu" button, or a drag, leaves it where it was. The pixels of the
+// the "Menu" button, or a drag, leaves it where it was; a middle click
+// picks the cube type of the face. The pixels of the
 // face points come from the GL projection, independently of the editor's
 // own ray.
 #include <gtest/gtest.h>
@@ -129,6 +130,38 @@ TEST_F(EditorPointingTest, WaterHidesWhatLiesBelowIt) {
   lookFrom(beside);
   click(pixelOf(underwater));
   EXPECT_EQ(editor().cursor, Int3(11, -2, 5));
+}
+
+// A middle click makes the cube type of the face under the pointer the
+// current one; on the sky, or on a menu, it changes nothing.
+TEST_F(EditorPointingTest, MiddleClickPicksTheCubeTypeOfTheFace) {
+  addType("side.png");
+  // One cube of the second type on the first box's top.
+  ASSERT_TRUE(editor().addBoxAcrossRegions(Int3(3, 2, 0), Int3(4, 3, 1), 1));
+  struct Case {
+    const char *what;
+    Int2 pixel;
+    int currentBefore;
+    int currentAfter;
+    const char *line;
+  };
+  lookFrom(start);
+  const Case cases[] = {
+      {"top of the first box", pixelOf(Float3(15.f, 20.f, 25.f)), 1, 0, "Cube type 1 picked\n"},
+      {"top of the cube on it", pixelOf(Float3(35.f, 30.f, 5.f)), 0, 1, "Cube type 2 picked\n"},
+      {"the sky", Int2(scene2D->windowSize.x() / 2, 5), 1, 1, ""},
+      {"the Menu button", Int2(scene2D->windowSize.x() - 50, 15), 0, 0, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    editor().currentCubeType = c.currentBefore;
+    testing::internal::CaptureStdout();
+    mousePress(c.pixel.x(), c.pixel.y(), 1);
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(editor().currentCubeType, c.currentAfter);
+    EXPECT_EQ(output, c.line);
+    EXPECT_EQ(editor().cursor, start);
+  }
 }
 
 TEST_F(EditorPointingTest, SkyDragsAndMenusLeaveTheCursor) {

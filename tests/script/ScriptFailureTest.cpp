@@ -225,6 +225,21 @@ TEST_F(ScriptFailureTest, AnObjectCountThatIsNoNumberIsKept) {
   EXPECT_EQ(keptScriptFailure().text, "it returned string, not the number of script object types");
 }
 
+// An object type's name that fails is kept like any callback's failure; its
+// error text is no name, and a failed script is asked for no more names.
+TEST_F(ScriptFailureTest, AFailingObjectTypeNameIsKeptAndNamesNothing) {
+  load(std::string(emptyCallbacks) +
+       "function lua_getObjectTypeName_0() return missing + 1 end\n"
+       "function lua_getObjectTypeName_1() return \"door\" end\n");
+  EXPECT_EQ(host->getObjectTypeName(1), "door");
+  EXPECT_EQ(host->getObjectTypeName(0), "");
+  ASSERT_TRUE(hasScriptFailed());
+  EXPECT_EQ(keptScriptFailure().callback, "lua_getObjectTypeName_0");
+  EXPECT_EQ(keptScriptFailure().text,
+            "world.lua:6: attempt to perform arithmetic on global 'missing' (a nil value)");
+  EXPECT_EQ(host->getObjectTypeName(1), "");
+}
+
 TEST_F(ScriptFailureTest, AMalformedSettingsFileIsKeptWithItsLine) {
   folder.writeFile("game.conf", "# settings\nlibraries = base, io\n");
   std::string printed = load(emptyCallbacks);

@@ -434,6 +434,39 @@ TEST_F(ScriptHostTest, ObjectTypeCountMustBeANumber) {
       literal("Message: lua ('calling function lua_getNbObjects'): attempt to call a nil value"));
 }
 
+// The callbacks a script may leave out: object type names and the menu
+// callbacks. What a name function returns becomes the name only when it is
+// a string (or a number, which reads as one), cut to 40 bytes.
+TEST_F(ScriptHostTest, OptionalCallbacksAndObjectTypeNames) {
+  load("function lua_getObjectTypeName_0() return \"coin\" end\n"
+       "function lua_getObjectTypeName_1() return 12 end\n"
+       "function lua_getObjectTypeName_2() return {} end\n"
+       "function lua_getObjectTypeName_3() return string.rep(\"x\", 50) end\n"
+       "lua_getObjectTypeName_4 = \"not a function\"\n"
+       "function lua_getObjectTypeName_5() return \"" + std::string(45, 'n') + "\" end\n"
+       "function lua_onMenuShown() print(\"shown\") end\n");
+  struct Case {
+    int type;
+    std::string name;
+  };
+  const Case cases[] = {{0, "coin"}, {1, "12"}, {2, ""}, {4, ""}, {5, std::string(40, 'n')},
+                        {6, ""}, {-1, ""}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.type);
+    EXPECT_EQ(host->getObjectTypeName(c.type), c.name);
+    // Nothing is left on the interpreter's stack.
+    EXPECT_EQ(lua_gettop(host->lua), 0);
+  }
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(host->callOptionalFunction("lua_onMenuShown"));
+  EXPECT_FALSE(host->callOptionalFunction("lua_onMenuHidden"));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "lua print: shown\n");
+  // An error inside a name function ends in the report naming it.
+  EXPECT_EXIT(host->getObjectTypeName(3), testing::ExitedWithCode(1),
+              literal("Message: lua ('calling function lua_getObjectTypeName_3'): world.lua:4: "
+                      "attempt to index global 'string' (a nil value)"));
+}
+
 TEST_F(ScriptHostTest, ErrorOutsideAProtectedCallEndsInTheReport) {
   EXPECT_EXIT(
       {

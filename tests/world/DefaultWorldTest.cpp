@@ -1,10 +1,12 @@
 // The default "world.dat" the build generates into its game folder: the
 // player starts standing on the ground with room above, and every coin and
-// lantern of the default game stands on the ground, not in it or in the air;
+// lantern of the default game stands on the ground, not in it or in the air,
+// and no lantern stands in the camera's path at the start;
 // the coin on the stone pillar is far above any jump; the script counts as
 // many coins as the world holds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +78,14 @@ TEST(DefaultWorldTest, PlayerAndObjectsStandOnTheGround) {
         Float3 beside = object.position + Float3(30.f, 0.f, 0.f);
         if (object.type == 0 && !worldIndexator->isCollidingPoint(beside - Float3(0.f, 60.f, 0.f)))
           ++nbHighCoins;
+        // The camera starts 35 units behind the player at the origin (on
+        // +z, looking towards -z): no lantern post stands between them or
+        // beside that line, where it would fill the first frame.
+        if (object.type == 1) {
+          bool isBesideTheLine = object.position.z() > -20.f && object.position.z() < 70.f &&
+                                 std::fabs(object.position.x()) < 45.f;
+          EXPECT_FALSE(isBesideTheLine) << "lantern at " << object.position;
+        }
       }
     EXPECT_EQ(nbCoins, 10);
     EXPECT_EQ(scriptCoinCount(), nbCoins) << "the script's nbCoins in data/world.lua";
