@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -234,8 +235,10 @@ bool GameProcess::isRunning() {
   if (gamePid <= 0 || exitStatus >= 0)
     return false;
   int waitStatus;
-  if (waitpid(gamePid, &waitStatus, WNOHANG) == gamePid) {
+  struct rusage usage;
+  if (wait4(gamePid, &waitStatus, WNOHANG, &usage) == gamePid) {
     exitStatus = statusOf(waitStatus);
+    peakMemoryKb = usage.ru_maxrss;
     return false;
   }
   return true;

@@ -96,6 +96,8 @@ class GameProcess {
   // is killed, the test fails and -1 is returned. A signal gives 128 + number.
   int waitForExit(int timeoutMs = 30000);
   bool isRunning();
+  // The ended game's peak resident memory in kilobytes, -1 before its end.
+  long peakMemoryKilobytes() const { return peakMemoryKb; }
 
   const std::string &workingFolder() const { return workFolder; }
   const std::string &displayName() const { return display; }
@@ -115,6 +117,7 @@ class GameProcess {
   pid_t serverPid = -1;
   pid_t gamePid = -1;
   int exitStatus = -1;
+  long peakMemoryKb = -1;
   int screenshotCount = 0;
 };
 
