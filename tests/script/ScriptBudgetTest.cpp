@@ -138,7 +138,10 @@ std::vector<EndingCase> endingCases() {
      "Message: lua ('calling function inner'): world.lua:1: script time limit: lua_loop ran "
      "script code for more than 0.3 s without returning\n"},
     {"table growth",
-     "function lua_loop() local t = {} local i = 1 while true do t[i] = {i} i = i + 1 end end\n",
+     // One table's array part, doubled: the bound is met in a few rounds of
+     // reallocation, long before the time limit even on a busy machine
+     // (eighty thousand small tables took more than 0.3 s there).
+     "function lua_loop() local t = {} local i = 1 while true do t[i] = i i = i + 1 end end\n",
      "lua_loop",
      "Message: lua ('calling function lua_loop'): not enough memory (the script's memory is "
      "bounded at 8 MB)\n"},
