@@ -4,6 +4,7 @@
 #include "FatalReport.h"
 #include "KeyboardManager.h"
 #include "PlatformDisplay.h"
+#include "PlatformKeyboard.h"
 #include "PlatformRenderer.h"
 #include "PlatformTime.h"
 #include "Scene2D.h"
@@ -12,8 +13,9 @@
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 
-#include <cstring>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 DeviceManager *deviceManager = nullptr;
 
@@ -42,14 +44,41 @@ char *glutArguments[2] = {programPathCopy, nullptr};
 // having a display callback all the same.
 void onDisplay() {}
 
+// A mouse event as the poll delivers it, waiting for a frame, with the
+// number of key events that arrived before it.
+struct QueuedMouseEvent {
+  MouseEvent event;
+  uint64_t nbKeysBefore;
+};
+std::vector<QueuedMouseEvent> queuedMouseEvents;
+
 void onButton(int button, int state, int x, int y) {
-  onMouseButton(button, state, x, y);
+  queueMouseEvent(
+      MouseEvent{x, y, button, state == GLUT_DOWN ? mouseStatePressed : mouseStateReleased});
 }
 void onDrag(int x, int y) {
-  onMouseMotion(x, y, mouseStateDragged);
+  queueMouseEvent(MouseEvent{x, y, -1, mouseStateDragged});
 }
 void onMove(int x, int y) {
-  onMouseMotion(x, y, mouseStateMoved);
+  queueMouseEvent(MouseEvent{x, y, -1, mouseStateMoved});
+}
+
+// The mouse events whose earlier key events the frame has taken, in order.
+void takeQueuedMouseEvents() {
+  size_t nbTaken = 0;
+  for (; nbTaken < queuedMouseEvents.size(); ++nbTaken) {
+    const QueuedMouseEvent &queued = queuedMouseEvents[nbTaken];
+    if (queued.nbKeysBefore > keyboardManager->nbKeysTakenInAll())
+      break;
+    const MouseEvent &event = queued.event;
+    if (event.button == -1)
+      onMouseMotion(event.x, event.y, event.state);
+    else
+      onMouseButton(event.button, event.state == mouseStatePressed ? GLUT_DOWN : GLUT_UP,
+                    event.x, event.y);
+  }
+  queuedMouseEvents.erase(queuedMouseEvents.begin(),
+                          queuedMouseEvents.begin() + static_cast<std::ptrdiff_t>(nbTaken));
 }
 
 }  // namespace
@@ -90,6 +119,10 @@ bool isMouseButtonHeld[3] = {false, false, false};
 bool areHeldMouseButtonsHidden = false;
 
 }  // namespace
+
+void queueMouseEvent(const MouseEvent &event) {
+  queuedMouseEvents.push_back(QueuedMouseEvent{event, keyboardManager->nbKeysQueuedInAll()});
+}
 
 void setHeldMouseButtonsHidden(bool isHidden) {
   if (isHidden == areHeldMouseButtonsHidden)
@@ -137,6 +170,7 @@ void DeviceManager::create(const std::string &programPath, const std::string &ti
   device->applyStartupState(width, height);
 
   KeyboardManager::registerCallbacks(keyboardManager);
+  keyboardManager->areRepeatsPressesOnly = platformAskForRepeatsWithoutRelease();
 
   scene2D->windowSize = windowSize;
   scene2D->sceneSize = windowSize;
@@ -161,19 +195,29 @@ void DeviceManager::create(const std::string &programPath, const std::string &ti
 DeviceManager::~DeviceManager() {}
 
 void DeviceManager::nextFrame() {
+  keyboardManager->typedKeys.clear();
+  mouseEvents.clear();
+  presentAndPoll();
+  keyboardManager->takeQueuedKeys();
+  takeQueuedMouseEvents();
+}
+
+void DeviceManager::showProgressFrame() {
+  presentAndPoll();
+}
+
+void DeviceManager::presentAndPoll() {
   int width = glutGet(GLUT_WINDOW_WIDTH);
   int height = glutGet(GLUT_WINDOW_HEIGHT);
   if (width != windowSize.x() || height != windowSize.y())
     onWindowResized(width, height);
-
-  keyboardManager->typedKeys.clear();
-  mouseEvents.clear();
 
   if (isFramePacingEnabled)
     platformSleepMs(frameSleepMs(platformMicroseconds() - frameStartTime));
 
   glutSwapBuffers();
   glutMainLoopEvent();
+  keyboardManager->endPoll();
 
   int64_t now = platformMicroseconds();
   periodDuration = clampPeriod(now - lastFrameTime);

@@ -28,13 +28,22 @@ class DeviceManager : public GLManager {
                      int height, bool fullscreen);
   ~DeviceManager() override;
 
+  // Shows the frame drawn, holds the frame budget, polls the window and
+  // measures the period; then the frame takes its input: the mouse events
+  // and its share of the key events (KeyboardManager) that arrived since
+  // the last frame.
   void nextFrame();
+  // The same for a progress display inside a frame's long action (loading,
+  // generation), without taking input: what arrives meanwhile waits for the
+  // next frame, and the lists the frame is reading stay as they are.
+  void showProgressFrame();
   void onWindowResized(int width, int height);
   void setFullscreenMode(int width, int height);
   void setWindowedMode(int width, int height);
 
  private:
   DeviceManager() = default;
+  void presentAndPoll();
 };
 
 extern DeviceManager *deviceManager;
@@ -70,7 +79,11 @@ int64_t clampPeriod(int64_t periodUs);
 // Milliseconds of wall-clock time since the whole second of the first call.
 int32_t getTimeMs();
 
-// Input callbacks; freeglut calls them during the event poll.
+// What the freeglut mouse callbacks do: the event waits for a frame, behind
+// the key events that arrived before it.
+void queueMouseEvent(const MouseEvent &event);
+// One mouse event taken at once; the frame takes the queued events this
+// way, in arrival order.
 void onMouseButton(int button, int state, int x, int y);
 // While the game shows a menu the held buttons read as up in
 // isMouseButtonDown (events still arrive); once shown again it reads the

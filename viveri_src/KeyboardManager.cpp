@@ -15,16 +15,16 @@ namespace {
 KeyboardManager *callbackTarget = nullptr;
 
 void keyDown(unsigned char c, int, int) {
-  callbackTarget->onCharacterDown(c);
+  callbackTarget->queueCharacter(c, true);
 }
 void keyUp(unsigned char c, int, int) {
-  callbackTarget->onCharacterUp(c);
+  callbackTarget->queueCharacter(c, false);
 }
 void specialDown(int key, int, int) {
-  callbackTarget->onSpecialDown(key);
+  callbackTarget->queueSpecial(key, true);
 }
 void specialUp(int key, int, int) {
-  callbackTarget->onSpecialUp(key);
+  callbackTarget->queueSpecial(key, false);
 }
 
 }  // namespace
@@ -102,25 +102,74 @@ int KeyboardManager::mapSpecialKey(int glutKey) {
   }
 }
 
+void KeyboardManager::applyKey(int code, bool isDown) {
+  if (isDown)
+    typedKeys.push_back(code);
+  setHeld(code, isDown ? 1 : 0);
+}
+
 void KeyboardManager::onCharacterDown(unsigned char c) {
-  typedKeys.push_back(c);
-  setHeld(c, 1);
+  applyKey(c, true);
 }
 
 void KeyboardManager::onCharacterUp(unsigned char c) {
-  setHeld(c, 0);
+  applyKey(c, false);
 }
 
 void KeyboardManager::onSpecialDown(int glutKey) {
   int code = mapSpecialKey(glutKey);
-  if (code < 0)
-    return;
-  typedKeys.push_back(code);
-  setHeld(code, 1);
+  if (code >= 0)
+    applyKey(code, true);
 }
 
 void KeyboardManager::onSpecialUp(int glutKey) {
   int code = mapSpecialKey(glutKey);
   if (code >= 0)
-    setHeld(code, 0);
+    applyKey(code, false);
+}
+
+void KeyboardManager::queueCharacter(unsigned char c, bool isDown) {
+  queuedKeys.push_back(QueuedKey{c, isDown, nbPolls});
+}
+
+void KeyboardManager::queueSpecial(int glutKey, bool isDown) {
+  int code = mapSpecialKey(glutKey);
+  if (code >= 0)
+    queuedKeys.push_back(QueuedKey{code, isDown, nbPolls});
+}
+
+void KeyboardManager::endPoll() {
+  ++nbPolls;
+}
+
+bool KeyboardManager::isRepeatAt(size_t index) const {
+  if (areRepeatsPressesOnly || index + 1 >= queuedKeys.size())
+    return false;
+  const QueuedKey &release = queuedKeys[index], &press = queuedKeys[index + 1];
+  return !release.isDown && press.isDown && press.code == release.code &&
+         press.poll == release.poll;
+}
+
+void KeyboardManager::takeQueuedKeys() {
+  const bool isFlooded = queuedKeys.size() > maxQueuedKeys;
+  bool isAnyPressed = false;
+  uint8_t isReleased[nbKeyCodes] = {};
+  size_t nbTaken = 0;
+  while (nbTaken < queuedKeys.size()) {
+    const QueuedKey event = queuedKeys[nbTaken];
+    // An auto-repeat is taken whole and counts as a press.
+    const size_t length = isRepeatAt(nbTaken) ? 2 : 1;
+    const bool isPress = event.isDown || length == 2;
+    const bool isWaiting = isPress ? event.isDown && isReleased[event.code] : isAnyPressed;
+    if (isWaiting && !isFlooded)
+      break;
+    for (size_t i = nbTaken; i < nbTaken + length; ++i)
+      applyKey(queuedKeys[i].code, queuedKeys[i].isDown);
+    if (!isPress)
+      isReleased[event.code] = 1;
+    isAnyPressed = isAnyPressed || isPress;
+    nbTaken += length;
+  }
+  queuedKeys.erase(queuedKeys.begin(), queuedKeys.begin() + static_cast<std::ptrdiff_t>(nbTaken));
+  nbTakenInAll += nbTaken;
 }

@@ -19,6 +19,7 @@
 #include "LuaFuncs.h"
 #include "Scene3D.h"
 #include "ScriptArgs.h"
+#include "ScriptConsole.h"
 #include "ScriptContext.h"
 #include "ScriptPath.h"
 
@@ -55,21 +56,22 @@ int drawTextCenter(lua_State *lua) {
 int scriptPrint(lua_State *lua) {
   int argc = lua_gettop(lua);
   ASSERT(argc == 1);
+  // Limited in rate by the script console: a flood costs no output.
   if (lua_isuserdata(lua, 1)) {
     long long address = static_cast<long long>(reinterpret_cast<intptr_t>(lua_touserdata(lua, 1)));
-    printf("lua print: %lld\n", address);
+    scriptConsoleLine("lua print: %lld", address);
   } else if (lua_isnumber(lua, 1)) {
-    printf("lua print: %d\n", argNearest(lua, 1));
+    scriptConsoleLine("lua print: %d", argNearest(lua, 1));
   } else if (lua_isstring(lua, 1)) {
-    printf("lua print: %s\n", lua_tostring(lua, 1));
+    // Not through the formatted line, which would cut a long text short.
+    scriptConsole.line(std::string("lua print: ") + lua_tostring(lua, 1));
   } else {
     // Values without a string form: their kind.
     const char *kind = lua_typename(lua, lua_type(lua, 1));
     if (lua_isboolean(lua, 1))
       kind = lua_toboolean(lua, 1) ? "true" : "false";
-    printf("lua print: %s\n", kind);
+    scriptConsoleLine("lua print: %s", kind);
   }
-  fflush(stdout);
   return 0;
 }
 
@@ -132,6 +134,22 @@ int quitGame(lua_State *lua) {
   return 0;
 }
 
+namespace {
+
+// A new name past the table's limits ends the script, the limit named.
+void checkGlobalVarRoom(const char *name, size_t length) {
+  if (globalVarTable.hasRoomFor(name, length))
+    return;
+  static char message[200];
+  snprintf(message, sizeof message,
+           "global variables limit: at most %zu names and %zu bytes of names and values "
+           "(4 bytes a value)",
+           globalVarTable.maxNbVars, globalVarTable.maxBytes);
+  ASSERT_MESSAGE(globalVarTable.hasRoomFor(name, length), message);
+}
+
+}  // namespace
+
 int setGlobalVar(lua_State *lua) {
   int argc = lua_gettop(lua);
   ASSERT(argc == 2);
@@ -140,6 +158,7 @@ int setGlobalVar(lua_State *lua) {
   int32_t value = argTrunc(lua, 2);
   size_t length = 0;
   const char *name = lua_tolstring(lua, 1, &length);
+  checkGlobalVarRoom(name, length);
   globalVarTable.setGlobalVar(std::string(name, length), value);
   return 0;
 }
@@ -163,6 +182,7 @@ int addToGlobalVar(lua_State *lua) {
   int32_t delta = argTrunc(lua, 2);
   size_t length = 0;
   const char *name = lua_tolstring(lua, 1, &length);
+  checkGlobalVarRoom(name, length);
   int32_t value = globalVarTable.addToGlobalVar(std::string(name, length), delta);
   lua_pushinteger(lua, value);
   return 1;

@@ -10,7 +10,9 @@
 #include "KeyboardManager.h"
 #include "Menus.h"
 #include "SaveGame.h"
+#include "ScriptBudget.h"
 #include "Scene2D.h"
+#include "ScriptConsole.h"
 #include "ScriptContext.h"
 #include "ScriptFailure.h"
 #include "LuaFuncs.h"
@@ -61,7 +63,8 @@ Game::Game(const std::string &programPath, bool fullscreen, bool isCreatorMode)
       mainMenuSprite(nullptr),
       optionsMenuSprite(nullptr),
       menuMouseSprite(nullptr),
-      creatorMode(nullptr) {
+      creatorMode(nullptr),
+      saveGameQuota(scriptLimits.saveGameBytes, scriptLimits.savedBytesPerRun) {
   // First, so that the console overlay has every line.
   if (isCreatorMode)
     creatorMode = new CreatorMode();
@@ -135,13 +138,15 @@ void Game::shutdownScript() {
   scriptHost->unloadScript();
   delete scriptHost;
   scriptHost = nullptr;
+  // A flood's last line is the script's last word.
+  scriptConsole.flush();
 }
 
 void Game::handleSaveGameRequests() {
   std::string loadName = scriptContext.loadGameFileName;
   scriptContext.loadGameFileName = "";
   if (!loadName.empty())
-    loadGameFile(loadName, world);
+    loadGameFile(loadName, world, saveGameQuota);
   handleSaveRequest();
 }
 
@@ -149,7 +154,7 @@ void Game::handleSaveRequest() {
   std::string saveName = scriptContext.saveGameFileName;
   scriptContext.saveGameFileName = "";
   if (!saveName.empty())
-    saveGameFile(saveName, world);
+    saveGameFile(saveName, world, saveGameQuota);
 }
 
 void Game::runScriptFrame() {
@@ -228,6 +233,8 @@ void Game::frame() {
   handleMouseEvents();
   if (!hasScriptFailed())
     runScriptFrame();
+  // The end of a flood of script lines shows even when the script stops printing.
+  scriptConsole.flushIfDue();
   // Creator mode: the failed script's panel, the console, the notice.
   if (creatorMode != nullptr)
     creatorMode->drawOverlays(*font);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "SaveGameQuota.h"
+
 class CreatorMode;
 class Font;
 class ScriptHost;
@@ -44,6 +46,8 @@ class Game {
   Sprite *optionsMenuSprite;  // "menus/options_menu.png"
   Sprite *menuMouseSprite;    // "menus/menu_mouse.png", the pointer drawn by the program
   CreatorMode *creatorMode;   // owned; null outside creator mode
+  // What the script's save-games may still add to the game folder this run.
+  SaveGameQuota saveGameQuota;
 
  private:
   void handleTypedKeys();

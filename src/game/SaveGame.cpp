@@ -15,6 +15,7 @@
 #include "FatalReport.h"
 #include "GlobalVarTable.h"
 #include "PlatformFile.h"
+#include "SaveGameQuota.h"
 #include "Player.h"
 #include "Scene3D.h"
 #include "World.h"
@@ -83,7 +84,7 @@ bool parseSaveGame(const std::string &bytes, SaveGamePlayer &player, GlobalVarTa
   if (!GlobalVarTable::parseGlobalVars(rest, bytes.size() - playerBytes, table))
     return false;
   player = read;
-  vars.vars.swap(table.vars);
+  vars.replaceWith(table);
   return true;
 }
 
@@ -120,7 +121,8 @@ bool readWholeFile(const std::string &name, std::string &bytes) {
   return true;
 }
 
-void saveGameFile(const std::string &name, World *world) {
+void saveGameFile(const std::string &name, World *world, SaveGameQuota &quota) {
+  // The game loop's lines come once a frame at most: not limited in rate.
   printf("Saving game into file %s\n", name.c_str());
   fflush(stdout);
   SaveGamePlayer player;
@@ -128,17 +130,37 @@ void saveGameFile(const std::string &name, World *world) {
   player.heading = scene3D->camera->heading;
   player.pitch = scene3D->camera->pitch;
   player.mvtType = world->player->mvtType;
-  if (!writeFileAtomically(name, buildSaveGame(player, globalVarTable))) {
+  std::string bytes = buildSaveGame(player, globalVarTable);
+  size_t growth = SaveGameQuota::growthOf(name, bytes.size());
+  std::string refusal = quota.refusalOf(bytes.size(), growth);
+  if (!refusal.empty()) {
+    printf("Refused save-game %s: %s; nothing was saved\n", name.c_str(), refusal.c_str());
+    fflush(stdout);
+    return;
+  }
+  if (!writeFileAtomically(name, bytes)) {
     printf("Cannot write the save-game file %s: %s; nothing was saved\n", name.c_str(),
            strerror(errno));
     fflush(stdout);
+    return;
   }
+  quota.recordAdded(growth);
 }
 
-void loadGameFile(const std::string &name, World *world) {
+void loadGameFile(const std::string &name, World *world, const SaveGameQuota &quota) {
   std::string bytes;
   // A name that cannot be opened (or is not a file) is dropped silently.
-  if (!fileExists(name) || !readWholeFile(name, bytes))
+  if (!fileExists(name))
+    return;
+  struct stat info;
+  if (stat(name.c_str(), &info) == 0 && !quota.isLoadable(static_cast<size_t>(info.st_size))) {
+    printf("Refused save-game %s: it takes %lld bytes, more than the %zu a save-game may take; "
+           "nothing was loaded\n",
+           name.c_str(), static_cast<long long>(info.st_size), quota.maxFileBytes);
+    fflush(stdout);
+    return;
+  }
+  if (!readWholeFile(name, bytes))
     return;
   printf("Loading game from file %s\n", name.c_str());
   fflush(stdout);

@@ -10,6 +10,7 @@
 #include "BasicVector.h"
 
 class GlobalVarTable;
+class SaveGameQuota;
 class World;
 
 struct SaveGamePlayer {
@@ -31,6 +32,7 @@ bool writeFileAtomically(const std::string &name, const std::string &bytes);
 bool readWholeFile(const std::string &name, std::string &bytes);
 
 // The game loop's steps: the pending requests against the world's player
-// and the global variable table, with their console lines.
-void saveGameFile(const std::string &name, World *world);
-void loadGameFile(const std::string &name, World *world);
+// and the global variable table, with their console lines, within the
+// run's quota (a refused save or load changes no file and no value).
+void saveGameFile(const std::string &name, World *world, SaveGameQuota &quota);
+void loadGameFile(const std::string &name, World *world, const SaveGameQuota &quota);

@@ -22,6 +22,7 @@ void LoadingProgressBar::regionDone(int64_t n, int64_t nbRegions) {
   deviceManager->clearScreen(colourBlack);
   scene2D->drawRect(Int2(10, height - 50), Int2(width - 10, height - 30), Scene2D::outlined);
   scene2D->drawRect(Int2(10, height - 50), Int2(x, height - 30), Scene2D::filled);
-  deviceManager->nextFrame();
+  // Keys and clicks arriving meanwhile wait for the game's next frame.
+  deviceManager->showProgressFrame();
   lastDisplay = platformMicroseconds();
 }

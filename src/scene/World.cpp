@@ -160,6 +160,8 @@ void World::placeCamera() {
 }
 
 void World::draw() {
+  if (++nbDrawsSinceUpdate > 1)
+    glFinish();
   glDisable(GL_FOG);
   if (isHidden)
     return;
@@ -235,6 +237,7 @@ void World::draw2D(int nbObjectTypes) {
 }
 
 void World::update(lua_State *luaState) {
+  nbDrawsSinceUpdate = 0;
   scene3D->farPlane = 2.f * viewDistance;
 
   Float3 lit =

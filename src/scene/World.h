@@ -90,6 +90,11 @@ class World : public Object3D {
   Font *font;      // not owned
   Player *player;  // owned
   bool isHidden;
+  // Draws since the last update: a script that draws the world again and
+  // again within one frame has the renderer finish each picture first, so
+  // that the work the renderer queues for pictures never shown (until the
+  // frame's buffer swap) stays bounded.
+  int nbDrawsSinceUpdate = 0;
   Skybox *skybox;  // owned
   unsigned char fogColor[4];
   float viewDistance;

@@ -1,6 +1,7 @@
 // The global variable table and its save-game block.
 #include "GlobalVarTable.h"
 
+#include <algorithm>
 #include <cstring>
 
 GlobalVarTable globalVarTable;
@@ -27,6 +28,37 @@ bool readInt32(const unsigned char *data, size_t size, size_t &offset, int32_t &
 
 }  // namespace
 
+void GlobalVarTable::clearGlobalVars() {
+  vars.clear();
+  nbNameAndValueBytes = 0;
+}
+
+void GlobalVarTable::setGlobalVar(const std::string &name, int32_t value) {
+  auto inserted = vars.emplace(name, value);
+  if (inserted.second)
+    nbNameAndValueBytes += name.size() + sizeof(int32_t);
+  else
+    inserted.first->second = value;
+}
+
+bool GlobalVarTable::hasRoomFor(const char *name, size_t length) const {
+  if (vars.find(std::string(name, length)) != vars.end())
+    return true;
+  return vars.size() < maxNbVars && length + sizeof(int32_t) <= maxBytes - std::min(maxBytes, nbNameAndValueBytes);
+}
+
+void GlobalVarTable::replaceWith(GlobalVarTable &other) {
+  vars.swap(other.vars);
+  recount();
+  other.recount();
+}
+
+void GlobalVarTable::recount() {
+  nbNameAndValueBytes = 0;
+  for (const auto &entry : vars)
+    nbNameAndValueBytes += entry.first.size() + sizeof(int32_t);
+}
+
 int32_t GlobalVarTable::getGlobalVar(const std::string &name) const {
   auto found = vars.find(name);
   return found == vars.end() ? 0 : found->second;
@@ -34,8 +66,10 @@ int32_t GlobalVarTable::getGlobalVar(const std::string &name) const {
 
 int32_t GlobalVarTable::addToGlobalVar(const std::string &name, int32_t delta) {
   auto found = vars.find(name);
-  if (found == vars.end())
-    return vars[name] = delta;
+  if (found == vars.end()) {
+    setGlobalVar(name, delta);
+    return delta;
+  }
   found->second =
       static_cast<int32_t>(static_cast<uint32_t>(found->second) + static_cast<uint32_t>(delta));
   return found->second;
@@ -77,6 +111,6 @@ bool GlobalVarTable::parseGlobalVars(const unsigned char *data, size_t size,
       value = -1;
     result.vars[name] = value;
   }
-  table.vars.swap(result.vars);
+  table.replaceWith(result);
   return true;
 }

@@ -59,12 +59,13 @@ void *ScriptBudget::allocate(void *ud, void *block, size_t oldSize, size_t newSi
 }
 
 void ScriptBudget::enterCallback(const char *name) {
+  resumedAt = nowNanoseconds();
   if (callbackDepth++ == 0) {
     outerCallback = name;
     usedNanoseconds = 0;
     isMemoryRefused = false;
+    callbackStartedAt = resumedAt;
   }
-  resumedAt = nowNanoseconds();
 }
 
 void ScriptBudget::leaveCallback() {
@@ -85,6 +86,38 @@ void ScriptBudget::countTime() {
   int64_t now = nowNanoseconds();
   usedNanoseconds += now - resumedAt;
   resumedAt = now;
+}
+
+bool ScriptBudget::isOverWallTime() const {
+  return isOverWallTimeAt(nowNanoseconds());
+}
+
+bool ScriptBudget::isOverWallTimeAt(int64_t now) const {
+  int64_t limit = budgetLimits.callbackWallMicroseconds;
+  return limit > 0 && callbackDepth > 0 && now - callbackStartedAt > limit * 1000;
+}
+
+void ScriptBudget::checkWallTime(lua_State *lua, const char *function) {
+  if (budgetLimits.callbackWallMicroseconds <= 0)
+    return;
+  // A timed state has just read the clock to resume the script time.
+  if (!isOverWallTimeAt(isTimed() ? resumedAt : nowNanoseconds()))
+    return;
+  // The script line that called the function.
+  lua_Debug caller;
+  bool isLineFound = false;
+  for (int level = 1; !isLineFound && lua_getstack(lua, level, &caller); ++level) {
+    lua_getinfo(lua, "Sl", &caller);
+    isLineFound = caller.currentline > 0;
+  }
+  char limit[32];
+  snprintf(limit, sizeof limit, "%g", budgetLimits.callbackWallMicroseconds / 1e6);
+  lua_pushfstring(lua,
+                  "%s:%d: callback time limit: %s ran for more than %s s, script and engine "
+                  "calls together, last in %s",
+                  isLineFound ? caller.short_src : "?", isLineFound ? caller.currentline : 0,
+                  outerCallback, limit, function);
+  lua_error(lua);
 }
 
 int64_t ScriptBudget::scriptMicroseconds() const {

@@ -17,6 +17,20 @@ struct ScriptLimits {
   int64_t callbackMicroseconds = 10000000;
   // Everything the interpreter state holds.
   size_t memoryBytes = size_t(512) << 20;
+  // Wall-clock time of one callback, engine calls included (a loop of
+  // draw3DWorld spends all its time in the engine); 0 for none, without a
+  // clock reading of its own.
+  int64_t callbackWallMicroseconds = 30000000;
+  // The global variables: how many names, and the bytes of the names and
+  // values together (4 a value).
+  size_t maxGlobalVars = 65536;
+  size_t globalVarBytes = size_t(2) << 20;
+  // One save-game file, and how much the save-games may add to the game
+  // folder in one run of the program.
+  size_t saveGameBytes = size_t(1) << 20;
+  size_t savedBytesPerRun = size_t(64) << 20;
+  // The script's console lines a second (print, the lines of each call).
+  int consoleLinesPerSecond = 100;
 };
 
 // The limits of the states made from now on: the game's by default; tests
@@ -43,6 +57,12 @@ class ScriptBudget {
   // Around every engine function the script calls: its time is not counted.
   void pauseClock();
   void resumeClock();
+
+  // After every engine function: once the outermost callback has run longer
+  // than the wall-clock limit, script and engine time together, the script
+  // gets the limit's error naming the callback and that function.
+  void checkWallTime(lua_State *lua, const char *function);
+  bool isOverWallTime() const;
 
   // Script time of the running outermost callback so far, in microseconds.
   int64_t scriptMicroseconds() const;
@@ -77,6 +97,7 @@ class ScriptBudget {
   static void *allocate(void *ud, void *block, size_t oldSize, size_t newSize);
   static void onInstructions(lua_State *lua, lua_Debug *debug);
   void countTime();
+  bool isOverWallTimeAt(int64_t now) const;
   // Raises the error in the script: does not return.
   void raiseTimeLimitError(lua_State *lua, const char *file, int line);
 
@@ -87,4 +108,5 @@ class ScriptBudget {
   const char *outerCallback = "";
   int64_t usedNanoseconds = 0;
   int64_t resumedAt = 0;
+  int64_t callbackStartedAt = 0;
 };

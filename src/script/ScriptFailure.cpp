@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "FatalReport.h"
+#include "ScriptConsole.h"
 
 extern "C" {
 #include <lua.h>
@@ -44,6 +45,8 @@ std::string levelText(lua_State *lua, lua_Debug &level) {
 
 void reportScriptFailure(const ScriptFailure &failure) {
   std::string message = "lua ('" + failure.doing + " " + failure.callback + "'): " + failure.text;
+  // The script's last lines before its failure.
+  scriptConsole.flush();
   if (!isScriptFailureKept)
     reportFatal(__DATE__, __FILE__, NULL, __LINE__, __TIME__, message.c_str());
   if (isFailureKept)

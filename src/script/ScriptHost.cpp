@@ -17,6 +17,7 @@
 #include "ScriptLibrary.h"
 #include "ScriptArgs.h"
 #include "ScriptBudget.h"
+#include "ScriptConsole.h"
 #include "ScriptContext.h"
 #include "ScriptFailure.h"
 #include "ScriptLibraryCall.h"
@@ -61,6 +62,9 @@ int callEngineFunction(lua_State *lua) {
     lua_pushstring(lua, keptScriptFailure().text.c_str());
     return lua_error(lua);
   }
+  // A loop of engine calls is bounded by the wall clock.
+  if (budget != nullptr)
+    budget->checkWallTime(lua, entry->name);
   return nbResults;
 }
 
@@ -265,6 +269,9 @@ ScriptHost *ScriptHost::loadScript(const ScriptLibrary &library, SoundManager *s
   scriptContext.soundManager = soundManager;
   scriptContext.font = font;
   globalVarTable.clearGlobalVars();
+  globalVarTable.maxNbVars = scriptLimits.maxGlobalVars;
+  globalVarTable.maxBytes = scriptLimits.globalVarBytes;
+  scriptConsole.restart(scriptLimits.consoleLinesPerSecond);
   scriptContext.quitRequested = false;
   forgetScriptFailure();
   setFatalReportPrelude(explainFailedLibraryCheck);

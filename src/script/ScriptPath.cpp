@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FatalReport.h"
+#include "ScriptConsole.h"
 #include "ScriptFailure.h"
 
 namespace {
@@ -103,8 +104,7 @@ bool ScriptPath::isSaveNameAllowed(const std::string &name) {
   std::string refusal = refusalOf(name);
   if (refusal.empty())
     return true;
-  printf("Refused save-game name '%s': %s\n", printable(name).c_str(), refusal.c_str());
-  fflush(stdout);
+  scriptConsoleLine("Refused save-game name '%s': %s", printable(name).c_str(), refusal.c_str());
   return false;
 }
 

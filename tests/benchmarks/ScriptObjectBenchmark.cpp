@@ -1,7 +1,8 @@
 // What one managed script object costs per frame: the formatted callback
 // name and the protected call of an empty lua_manage_0, with the load state
 // and the distance to the player, in a real interpreter state; with the
-// script's time limit (second argument 1) and without it (0). Not part of
+// script's time limits (second argument 1: script time and wall time) and
+// without them (0). Not part of
 // the unit tests.
 #include <benchmark/benchmark.h>
 
@@ -32,6 +33,8 @@ void BM_ManageObjects(benchmark::State &state) {
                                 "function lua_manage_0() local d = getDistanceToPlayer() end\n"
                                 "function lua_unload_0() end\nfunction lua_onUninitGame() end\n";
   scriptLimits.callbackMicroseconds = state.range(1) != 0 ? ScriptLimits().callbackMicroseconds : 0;
+  scriptLimits.callbackWallMicroseconds =
+      state.range(1) != 0 ? ScriptLimits().callbackWallMicroseconds : 0;
   ScriptHost *host = ScriptHost::loadScript(scriptLibrary, nullptr, nullptr);
   CustomObjectTypeManager manager;
   cotm = &manager;

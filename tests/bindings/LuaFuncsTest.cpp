@@ -45,6 +45,11 @@ std::string literal(const std::string &text) {
 class LuaFuncsTest : public WorldFixture {
  protected:
   LuaFuncsTest() {
+    // The camera is process-wide and a frame manages the regions next to
+    // the camera's: a camera left by an earlier test (placed behind the
+    // player at x a hair below 0, or turned to z = -26) takes the objects'
+    // regions at x = 1 or z = 1 out of the tests' frames.
+    *scene3D->camera = Camera();
     createWorld();
     scriptContext = ScriptContext();
     scriptContext.world = world;

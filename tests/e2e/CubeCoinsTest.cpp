@@ -13,10 +13,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "GameProcess.h"
 
@@ -250,6 +253,19 @@ bool isGold(int r, int g, int b) {
   return r > 170 && g > 110 && g < r && b < 90 && r - b > 120;
 }
 
+// The title picture's green ground strip across the window.
+bool isTitleShown(const Screenshot &shot) {
+  std::vector<int> strip = shot.at(400, 450);
+  return strip.size() == 3 &&
+         std::abs(strip[0] - 40) + std::abs(strip[1] - 110) + std::abs(strip[2] - 40) < 40;
+}
+
+// White text in the centre row of the window, between x0 and x1, where the
+// script's messages show.
+int centreRow(const Screenshot &shot, int x0, int x1) {
+  return countPixels(shot, x0, 286, x1, 310, isWhite);
+}
+
 class CubeCoinsTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -265,7 +281,7 @@ class CubeCoinsTest : public testing::Test {
         << game.standardOutput() << game.standardError();
     window = game.waitForWindow();
     ASSERT_NE(window, 0u);
-    pause(1500);
+    ASSERT_TRUE(isTitleShown(game.waitForScreenshot(window, isTitleShown)));
   }
   void focus() { game.focusOnCentre(window); }
   // Past the title picture into the world, the player come to rest.
@@ -293,20 +309,17 @@ class CubeCoinsTest : public testing::Test {
     pause(500);
   }
   bool waitForCount(const std::string &line, int count, int timeoutMs = 30000) {
-    for (int i = 0; i < timeoutMs / 100; ++i) {
-      if (countOf(game.standardOutput(), line) >= count)
-        return true;
-      pause(100);
-    }
-    return false;
+    return game.waitForOutputCount(line, count, timeoutMs);
   }
-  // Saves with "k" and returns the save-game's bytes.
+  // Saves with "k" and returns the save-game's bytes: the file is removed
+  // first and read once the game has written it again.
   std::string quickSaveBytes() {
+    std::string file = game.workingFolder() + "/quicksave.sav";
+    std::remove(file.c_str());
     ++nbSaves;
     hold("k");
     EXPECT_TRUE(waitForCount("Saving game into file quicksave.sav", nbSaves));
-    pause(300);
-    return readWhole(game.workingFolder() + "/quicksave.sav");
+    return waitForFile(file);
   }
   // The same, the saved variables.
   std::map<std::string, int32_t> quickSave() { return savedVariables(quickSaveBytes()); }
@@ -338,12 +351,15 @@ TEST_F(CubeCoinsTest, PlayedToTheEndAndAgainWithTheBestTimeOnTheNextTitle) {
   EXPECT_EQ(countPixels(firstTitle, bestX0, bestY0, bestX1, bestY1, isWhite), 0);
 
   hold("space");
-  // The space that left the title may start a jump: the player comes to rest.
-  pause(1500);
   // Gold on the coins ahead of the start, and the lanterns' light, below
-  // the help lines: textured, not the water's green.
-  Screenshot world = game.screenshot(window);
-  EXPECT_GT(countPixels(world, 0, 100, 800, 600, isGold), 60);
+  // the help lines: textured, not the water's green. The first frames in
+  // the world build its regions: seconds on a loaded machine.
+  auto goldPixels = [](const Screenshot &shot) {
+    return countPixels(shot, 0, 100, 800, 600, isGold);
+  };
+  Screenshot world = game.waitForScreenshot(
+      window, [&](const Screenshot &shot) { return goldPixels(shot) > 60; }, 60000);
+  EXPECT_GT(goldPixels(world), 60);
 
   // Round the coins until the last one: the end message, the best time saved.
   hold("t", 1500);
@@ -352,10 +368,14 @@ TEST_F(CubeCoinsTest, PlayedToTheEndAndAgainWithTheBestTimeOnTheNextTitle) {
       << game.standardOutput();
   EXPECT_NE(game.standardOutput().find("of " + std::to_string(nbCoins) + "\n"),
             std::string::npos);
-  pause(800);
-  Screenshot end = game.screenshot(window);
-  EXPECT_GT(countPixels(end, 200, 286, 600, 310, isWhite), 40) << "All 10 coins in M:SS";
-  EXPECT_GT(countPixels(end, 300, 326, 520, 350, isWhite), 30) << "Press n to play again";
+  auto endTexts = [](const Screenshot &shot) {
+    return std::make_pair(centreRow(shot, 200, 600), countPixels(shot, 300, 326, 520, 350, isWhite));
+  };
+  Screenshot end = game.waitForScreenshot(window, [&](const Screenshot &shot) {
+    return endTexts(shot).first > 40 && endTexts(shot).second > 30;
+  });
+  EXPECT_GT(endTexts(end).first, 40) << "All 10 coins in M:SS";
+  EXPECT_GT(endTexts(end).second, 30) << "Press n to play again";
   std::map<std::string, int32_t> best =
       savedVariables(readWhole(game.workingFolder() + "/best_time.sav"));
   EXPECT_GT(best["best ms"], 0);
@@ -390,16 +410,22 @@ TEST_F(CubeCoinsTest, MenuHidesHeldKeysAndQuickLoadRestoresTheCoins) {
   if (HasFatalFailure())
     return;
   hold("space");
-  pause(3000);
-  Screenshot quiet = game.screenshot(window);
-  hold("l");
-  pause(300);
-  Screenshot told = game.screenshot(window);
-  // "No quick save yet: k saves the game" is wider than "Game loaded".
-  auto centreRow = [](const Screenshot &shot, int x0, int x1) {
-    return countPixels(shot, x0, 286, x1, 310, isWhite);
-  };
+  // The world, once "Collect the coins!" has gone from the centre row.
+  Screenshot quiet = game.waitForScreenshot(
+      window,
+      [](const Screenshot &shot) { return !isTitleShown(shot) && centreRow(shot, 150, 650) == 0; },
+      60000);
   EXPECT_EQ(centreRow(quiet, 150, 300), 0);
+  // "No quick save yet: k saves the game" is wider than "Game loaded". The
+  // message stays 2.5 s of the clock, which a loaded machine may pass
+  // between two looks: "l" is typed again until a look catches it.
+  Screenshot told;
+  for (int attempt = 0; attempt < 10 && centreRow(told, 150, 300) <= 20; ++attempt) {
+    focus();
+    game.runTool({"xdotool", "key", "l"});
+    told = game.waitForScreenshot(
+        window, [](const Screenshot &shot) { return centreRow(shot, 150, 300) > 20; }, 2000);
+  }
   EXPECT_GT(centreRow(told, 150, 300), 20);
   EXPECT_EQ(countOf(game.standardOutput(), "Loading game from file"), 0);
 
@@ -411,9 +437,10 @@ TEST_F(CubeCoinsTest, MenuHidesHeldKeysAndQuickLoadRestoresTheCoins) {
   hold("k");
   hold("2");
   tap("Escape");
-  pause(800);
-  EXPECT_EQ(countOf(game.standardOutput(), "Saving game into file quicksave.sav"), nbSaves);
+  // Keys are taken in order: a save by the "k" held behind the menu would
+  // come before this one.
   quickSave();
+  EXPECT_EQ(countOf(game.standardOutput(), "Saving game into file quicksave.sav"), nbSaves);
   std::string after = readWhole(game.workingFolder() + "/quicksave.sav");
   ASSERT_GE(after.size(), 24u);
   ASSERT_GE(before.size(), 24u);

@@ -96,17 +96,14 @@ TEST_F(EditorMenusTest, NewCubeTypeThroughTheDialogIsSaved) {
     keys({"Return"});
   }
   keys({"y", "n", "y"});
-  Screenshot shot = game.screenshot(window);
-  keepScreenshot("cube_type_dialog_step10");
   // The nine answered lines and the question are white text top-left.
-  int white = 0;
-  for (int y = 16; y < 176; ++y)
-    for (int x = 10; x < 300; ++x) {
-      std::vector<int> p = shot.at(x, y);
-      if (p[0] > 220 && p[1] > 220 && p[2] > 220)
-        ++white;
-    }
-  EXPECT_GT(white, 300);
+  auto whitePixels = [](const Screenshot &shot) {
+    return shot.nbWhitePixels(10, 16, 300, 176, 220);
+  };
+  Screenshot shot =
+      game.waitForScreenshot(window, [&](const Screenshot &s) { return whitePixels(s) > 300; });
+  keepScreenshot("cube_type_dialog_step10");
+  EXPECT_GT(whitePixels(shot), 300);
   keys({"y"});
   ASSERT_TRUE(game.waitForOutput("Add cube type with grass.png, etc. and collidable = 1\n"))
       << game.standardOutput();
@@ -138,15 +135,12 @@ TEST_F(EditorMenusTest, MenuButtonAndEntriesSaveTheWorldAndShowTheHelp) {
   game.click(window, 750, 15);
   pause(500);
   game.click(window, 120, 50 + 30 + 25);
-  Screenshot shot;
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    pause(300);
-    shot = game.screenshot(window);
-    std::vector<int> p = shot.at(700, 560);
-    if (p[2] > p[0] && p[2] < 90 && p[0] < 40)
-      break;
-  }
+  Screenshot shot = game.waitForScreenshot(window, [](const Screenshot &s) {
+    std::vector<int> p = s.at(700, 560);
+    return p.size() == 3 && p[2] > p[0] && p[2] < 90 && p[0] < 40;
+  });
   keepScreenshot("editor_help");
+  ASSERT_EQ(shot.at(700, 560).size(), 3u);
   // The help panel's dark blue, and its yellow title text.
   std::vector<int> panel = shot.at(700, 560);
   EXPECT_LT(panel[0], 40);

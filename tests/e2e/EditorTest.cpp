@@ -486,16 +486,16 @@ class LoadWithProgressTest : public EditorTest {
   void waitForTheSaveToBegin(GameProcess &game) {
     ASSERT_TRUE(game.waitForOutput("==== Saving world to file", 60000)) << game.standardOutput();
   }
-  // The second load (the first was at the start) has begun.
+  // The second load (the first was at the start) has begun. Saving and
+  // loading the large world take long on a loaded machine: the waits are
+  // for the lines, as long as the large world's generation may take.
   void waitForTheLoadToBegin(GameProcess &game) {
-    for (int i = 0; i < 3000 && countOf(game.standardOutput(), "==== Loading world from") < 2; ++i)
-      pause(10);
+    game.waitForOutputCount("==== Loading world from", 2, 120000);
     ASSERT_EQ(countOf(game.standardOutput(), "==== Loading world from"), 2)
         << game.standardOutput();
   }
   void expectLoadedOnceMoreAndQuit(GameProcess &game) {
-    for (int i = 0; i < 300 && countOf(game.standardOutput(), "==== Loading world done") < 2; ++i)
-      pause(100);
+    game.waitForOutputCount("==== Loading world done", 2, 120000);
     EXPECT_EQ(countOf(game.standardOutput(), "==== Loading world done"), 2)
         << game.standardOutput();
     quit(game);
@@ -508,7 +508,8 @@ TEST_F(LoadWithProgressTest, KeysTypedWhileAWorldLoads) {
   GameProcess game;
   startOnALargeWorld(game);
   // "l" and three keys after it, typed during the save; 200 more keys
-  // arrive while the world loads.
+  // arrive while the world loads, and "s" last: none is lost, so the world
+  // is saved again once loaded.
   game.focus(window);
   game.runTool({"xdotool", "key", "s"});
   waitForTheSaveToBegin(game);
@@ -516,7 +517,14 @@ TEST_F(LoadWithProgressTest, KeysTypedWhileAWorldLoads) {
   waitForTheLoadToBegin(game);
   std::vector<std::string> burst = {"xdotool", "key", "--delay", "0"};
   burst.insert(burst.end(), 200, "i");
+  burst.push_back("s");
   game.runTool(burst);
+  ASSERT_TRUE(game.waitForOutputCount("==== World saved to file", 2, 120000))
+      << game.standardOutput();
+  std::string out = game.standardOutput();
+  size_t loaded = out.find("==== Loading world done", out.find("==== Loading world done") + 1);
+  size_t savedAgain = out.find("==== Saving world to file", out.find("==== Saving world to file") + 1);
+  EXPECT_LT(loaded, savedAgain) << out;
   expectLoadedOnceMoreAndQuit(game);
 }
 

@@ -96,16 +96,15 @@ TEST(FullDiskTest, SavesOnAFullDiskKeepTheOldFilesAndAreReported) {
       << game.standardOutput() << game.standardError();
   unsigned long window = game.waitForWindow();
   ASSERT_NE(window, 0u);
-  pause(1000);
+  // The game takes each key in order and sees it held for a frame at least.
   auto hold = [&](const std::string &key) {
     game.focus(window);
     game.runTool({"xdotool", "keydown", key, "sleep", "0.4", "keyup", key});
-    pause(500);
   };
   // Past the title picture; the script's save key.
   hold("space");
   hold("k");
-  EXPECT_TRUE(game.waitForOutput("Cannot write the save-game file quicksave.sav: ", 10000))
+  EXPECT_TRUE(game.waitForOutput("Cannot write the save-game file quicksave.sav: "))
       << game.standardOutput();
   EXPECT_NE(game.standardOutput().find("; nothing was saved\n"), std::string::npos)
       << game.standardOutput();

@@ -1,6 +1,6 @@
 // The harness runs Xvfb and the game with fork/exec, reads the console from
 // files, finds and measures windows with Xlib, sends input with xdotool and
-// takes screenshots with ImageMagick's import, decoded with libpng.
+// reads screenshots from the server with Xlib (kept as PNG with libpng).
 // GoogleTest comes before Xlib, whose None and Bool macros clash with it.
 #include <gtest/gtest.h>
 
@@ -13,9 +13,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -93,6 +95,17 @@ std::vector<int> Screenshot::at(int x, int y) const {
     return {};
   size_t offset = (static_cast<size_t>(y) * width + x) * 3;
   return {rgb[offset], rgb[offset + 1], rgb[offset + 2]};
+}
+
+int Screenshot::nbWhitePixels(int left, int top, int right, int bottom, int least) const {
+  int count = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      std::vector<int> p = at(x, y);
+      if (p.size() == 3 && p[0] > least && p[1] > least && p[2] > least)
+        ++count;
+    }
+  return count;
 }
 
 GameProcess::GameProcess() {
@@ -222,8 +235,10 @@ bool GameProcess::isRunning() {
   if (gamePid <= 0 || exitStatus >= 0)
     return false;
   int waitStatus;
-  if (waitpid(gamePid, &waitStatus, WNOHANG) == gamePid) {
+  struct rusage usage;
+  if (wait4(gamePid, &waitStatus, WNOHANG, &usage) == gamePid) {
     exitStatus = statusOf(waitStatus);
+    peakMemoryKb = usage.ru_maxrss;
     return false;
   }
   return true;
@@ -248,6 +263,19 @@ bool GameProcess::waitForOutput(const std::string &text, int timeoutMs) {
 
 bool GameProcess::waitForError(const std::string &text, int timeoutMs) {
   return waitForText(stderrFile, text, timeoutMs);
+}
+
+bool GameProcess::waitForOutputCount(const std::string &text, int count, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    bool wasRunning = isRunning();
+    if (countOf(readFile(stdoutFile), text) >= count)
+      return true;
+    if (!wasRunning)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+  }
+  return false;
 }
 
 std::string GameProcess::standardOutput() const {
@@ -365,26 +393,80 @@ WindowGeometry GameProcess::waitForSize(unsigned long window, int width, int hei
 }
 
 Screenshot GameProcess::screenshot(unsigned long window) {
-  Screenshot shot;
+  // Read from the server in this process: a screenshot program started
+  // under load took seconds to grab, longer than a message stays shown.
+  Screenshot shot = grabWindow(window);
+  if (shot.rgb.empty()) {
+    ADD_FAILURE() << "no screenshot of window " << window;
+    return shot;
+  }
+  // Kept beside the run's output to look at when a test fails.
   std::string file = rootFolder + "/shot" + std::to_string(screenshotCount++) + ".png";
-  runTool({"import", "-window", std::to_string(window), "png:" + file});
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) {
-    ADD_FAILURE() << "no screenshot in " << file;
-    return shot;
-  }
+  image.width = static_cast<png_uint_32>(shot.width);
+  image.height = static_cast<png_uint_32>(shot.height);
   image.format = PNG_FORMAT_RGB;
-  shot.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, shot.rgb.data(), 0, nullptr)) {
-    ADD_FAILURE() << "unreadable screenshot " << file;
-    shot.rgb.clear();
-    return shot;
-  }
-  shot.width = static_cast<int>(image.width);
-  shot.height = static_cast<int>(image.height);
+  png_image_write_to_file(&image, file.c_str(), 0, shot.rgb.data(), 0, nullptr);
   return shot;
+}
+
+Screenshot GameProcess::grabWindow(unsigned long window) const {
+  Screenshot shot;
+  XConnection x(display);
+  if (x.display == nullptr)
+    return shot;
+  // A window gone or unmapped is told by an empty picture, not by the
+  // default handler's exit.
+  XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+  // As the window shows on the screen: without a window manager it sits
+  // at (-1, -1), so its first row and column are off the screen.
+  XWindowAttributes attributes, rootAttributes;
+  Window root = DefaultRootWindow(x.display), child;
+  int left = 0, top = 0;
+  XImage *image = nullptr;
+  if (XGetWindowAttributes(x.display, window, &attributes) &&
+      XGetWindowAttributes(x.display, root, &rootAttributes) &&
+      XTranslateCoordinates(x.display, window, root, 0, 0, &left, &top, &child)) {
+    int x0 = std::max(left, 0), y0 = std::max(top, 0);
+    int x1 = std::min(left + attributes.width, rootAttributes.width);
+    int y1 = std::min(top + attributes.height, rootAttributes.height);
+    if (x1 > x0 && y1 > y0)
+      image = XGetImage(x.display, root, x0, y0, x1 - x0, y1 - y0, AllPlanes, ZPixmap);
+  }
+  XSync(x.display, False);
+  XSetErrorHandler(previous);
+  if (image == nullptr)
+    return shot;
+  shot.width = image->width;
+  shot.height = image->height;
+  shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
+  size_t offset = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x0 = 0; x0 < shot.width; ++x0) {
+      unsigned long pixel = XGetPixel(image, x0, y);
+      shot.rgb[offset++] = static_cast<unsigned char>((pixel & image->red_mask) >> 16);
+      shot.rgb[offset++] = static_cast<unsigned char>((pixel & image->green_mask) >> 8);
+      shot.rgb[offset++] = static_cast<unsigned char>(pixel & image->blue_mask);
+    }
+  XDestroyImage(image);
+  return shot;
+}
+
+Screenshot GameProcess::waitForScreenshot(unsigned long window,
+                                          const std::function<bool(const Screenshot &)> &isShown,
+                                          int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    bool wasRunning = isRunning();
+    Screenshot shot = screenshot(window);
+    if (!shot.rgb.empty() && isShown(shot))
+      return shot;
+    if (!wasRunning || std::chrono::steady_clock::now() >= deadline)
+      return shot;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 * pollMs));
+  }
 }
 
 int GameProcess::waitForExit(int timeoutMs) {
@@ -445,8 +527,12 @@ int countOf(const std::string &text, const std::string &part) {
 }
 
 std::string readWhole(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return readFile(path);
+}
+
+std::string waitForFile(const std::string &path, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+  return readFile(path);
 }

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct Screenshot {
 
   // The pixel at (x, y) from the top-left corner, as {r, g, b}.
   std::vector<int> at(int x, int y) const;
+  // Pixels of the rectangle from (left, top) up to (right, bottom), both
+  // excluded, whose three channels are all above least: white text.
+  int nbWhitePixels(int left, int top, int right, int bottom, int least) const;
 };
 
 // A top-level window's place on the screen (its outer corner, border
@@ -50,6 +54,8 @@ class GameProcess {
   // False on timeout or when the game ended without printing it.
   bool waitForOutput(const std::string &text, int timeoutMs = 30000);
   bool waitForError(const std::string &text, int timeoutMs = 30000);
+  // Waits until standard output holds the text at least count times.
+  bool waitForOutputCount(const std::string &text, int count, int timeoutMs = 30000);
   std::string standardOutput() const;
   std::string standardError() const;
   std::vector<std::string> outputLines() const;
@@ -61,8 +67,10 @@ class GameProcess {
   // The same with the pointer on the 800 x 600 window's centre, where the
   // game's mouse look turns nothing.
   void focusOnCentre(unsigned long window);
-  // Holds a key down for ms milliseconds, so that the frames in between see
-  // it held, as a script reads keys.
+  // Holds a key down for ms milliseconds, the pointer on the window's centre.
+  // The game takes every key event in order and shows each press held for a
+  // frame at least, however slow its frames: the time only sets how long the
+  // player acts on it.
   void holdKey(unsigned long window, const std::string &keyName, int ms);
   // Key names as the X keysyms spell them: "Escape", "q", "Return", "F1".
   void key(unsigned long window, const std::string &keyName);
@@ -76,11 +84,20 @@ class GameProcess {
   // the last geometry.
   WindowGeometry waitForSize(unsigned long window, int width, int height, int timeoutMs = 30000);
   Screenshot screenshot(unsigned long window);
+  // Screenshots of the window until one shows what isShown looks for: a
+  // loaded machine may take seconds a frame, so a test waits for the picture
+  // instead of a time. That screenshot, or the last one when the time is up
+  // or the game has ended.
+  Screenshot waitForScreenshot(unsigned long window,
+                               const std::function<bool(const Screenshot &)> &isShown,
+                               int timeoutMs = 30000);
 
   // Waits for the game to end and returns its exit status; on timeout the game
   // is killed, the test fails and -1 is returned. A signal gives 128 + number.
   int waitForExit(int timeoutMs = 30000);
   bool isRunning();
+  // The ended game's peak resident memory in kilobytes, -1 before its end.
+  long peakMemoryKilobytes() const { return peakMemoryKb; }
 
   const std::string &workingFolder() const { return workFolder; }
   const std::string &displayName() const { return display; }
@@ -90,6 +107,9 @@ class GameProcess {
 
  private:
   bool waitForText(const std::string &file, const std::string &text, int timeoutMs);
+  // The window's pixels on the screen, read from the server; empty when
+  // the window is not there.
+  Screenshot grabWindow(unsigned long window) const;
 
   std::string rootFolder, workFolder, stdoutFile, stderrFile;
   std::string display;
@@ -97,6 +117,7 @@ class GameProcess {
   pid_t serverPid = -1;
   pid_t gamePid = -1;
   int exitStatus = -1;
+  long peakMemoryKb = -1;
   int screenshotCount = 0;
 };
 
@@ -104,5 +125,9 @@ class GameProcess {
 void pause(int ms);
 // The whole file, "" when it cannot be read.
 std::string readWhole(const std::string &path);
+// The whole file once it exists, "" when it does not appear in time. The
+// game writes save-games under another name and renames them, so a test
+// removes the file, asks for a save and reads it complete here.
+std::string waitForFile(const std::string &path, int timeoutMs = 30000);
 // How many times part occurs in text.
 int countOf(const std::string &text, const std::string &part);

@@ -164,13 +164,9 @@ TEST(GameStartTest, PointerIsDrawnOverTheMainMenu) {
   game.runTool(
       {"xdotool", "mousemove", "--window", id, std::to_string(tipX), std::to_string(tipY)});
   // Frames follow the pointer: poll the screen until it shows up.
-  Screenshot overMenu;
-  bool isShown = false;
-  for (int attempt = 0; attempt < 50 && !isShown; ++attempt) {
-    overMenu = game.screenshot(window);
-    isShown = isPointerBodyAt(overMenu, tipX, tipY);
-  }
-  EXPECT_TRUE(isShown);
+  Screenshot overMenu = game.waitForScreenshot(
+      window, [&](const Screenshot &shot) { return isPointerBodyAt(shot, tipX, tipY); });
+  EXPECT_TRUE(isPointerBodyAt(overMenu, tipX, tipY));
   // Only there: the spot 60 pixels below the tip is not white.
   EXPECT_FALSE(isWhite(overMenu.at(tipX + 3, tipY + 70)));
 

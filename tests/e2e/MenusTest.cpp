@@ -68,19 +68,14 @@ class MenusTest : public testing::Test {
     window = game.waitForWindow();
     ASSERT_NE(window, 0u);
     game.waitForSize(window, 800, 600);
-    pause(1000);
   }
-  // Polls the screen until the condition holds or about ten seconds pass;
+  // Polls the screen until the condition holds or the harness's time is up;
   // keeps the last picture in E2E_SCREENSHOTS/name.png when that names a folder.
   template <typename Condition>
   Screenshot waitForScreen(const std::string &name, Condition isShown) {
-    Screenshot shot;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      shot = game.screenshot(window);
-      if (shot.width >= 790 && shot.height >= 590 && isShown(shot))
-        break;
-      pause(200);
-    }
+    Screenshot shot = game.waitForScreenshot(window, [&](const Screenshot &s) {
+      return s.width >= 790 && s.height >= 590 && isShown(s);
+    });
     if (const char *dir = std::getenv("E2E_SCREENSHOTS"))
       game.runTool({"import", "-window", std::to_string(window),
                     "png:" + std::string(dir) + "/" + name + ".png"});
@@ -120,11 +115,11 @@ TEST_F(MenusTest, EscapeThenClicksThroughBothMenusAndQuit) {
   // Reverse mouse off, then on; back to a window (the game has never been
   // full screen, so it acts).
   click(settingButton(2, false));
-  EXPECT_TRUE(game.waitForOutput("isReverseMouseYCamera: 0\n", 10000)) << game.standardOutput();
+  EXPECT_TRUE(game.waitForOutput("isReverseMouseYCamera: 0\n")) << game.standardOutput();
   click(settingButton(2, true));
-  EXPECT_TRUE(game.waitForOutput("isReverseMouseYCamera: 1\n", 10000)) << game.standardOutput();
+  EXPECT_TRUE(game.waitForOutput("isReverseMouseYCamera: 1\n")) << game.standardOutput();
   click(windowedButton);
-  EXPECT_TRUE(game.waitForOutput("Set to windowed mode 800x600\n", 10000)) << game.standardOutput();
+  EXPECT_TRUE(game.waitForOutput("Set to windowed mode 800x600\n")) << game.standardOutput();
 
   click(backButton);
   Screenshot back = waitForScreen(
@@ -157,7 +152,7 @@ TEST_F(MenusTest, DisplayRowsSwitchTheWindow) {
                 [](const Screenshot &s) { return isPlainButtonAt(s, backButton); });
 
   click(windowedButton);
-  EXPECT_TRUE(game.waitForOutput("Set to windowed mode 800x600\n", 10000)) << game.standardOutput();
+  EXPECT_TRUE(game.waitForOutput("Set to windowed mode 800x600\n")) << game.standardOutput();
   EXPECT_EQ(game.waitForSize(window, 800, 600).width, 800);
 
   click(desktopButton);
@@ -167,7 +162,7 @@ TEST_F(MenusTest, DisplayRowsSwitchTheWindow) {
 
   click(windowedButton);
   click(fullscreen1024Button);
-  EXPECT_TRUE(game.waitForOutput("Set to fullscreen mode 1024x768\n", 10000))
+  EXPECT_TRUE(game.waitForOutput("Set to fullscreen mode 1024x768\n"))
       << game.standardOutput();
   WindowGeometry sized = game.waitForSize(window, 1024, 768);
   EXPECT_EQ(sized.width, 1024);

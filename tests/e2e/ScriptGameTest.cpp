@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -25,88 +27,83 @@ std::vector<float> savedPosition(const std::string &bytes) {
   return position;
 }
 
+// The title picture's green ground strip across the window.
+bool isTitleStripAt(const Screenshot &shot) {
+  std::vector<int> strip = shot.at(400, 450);
+  return strip.size() == 3 &&
+         std::abs(strip[0] - 40) + std::abs(strip[1] - 110) + std::abs(strip[2] - 40) < 40;
+}
+
+// White text pixels of the help line at the top left.
+int helpTextPixels(const Screenshot &shot) {
+  return shot.nbWhitePixels(10, 8, 300, 30, 240);
+}
+
+// The world: sky above, the help line, no title strip.
+bool isWorldShown(const Screenshot &shot) {
+  std::vector<int> sky = shot.at(400, 80);
+  return sky.size() == 3 && sky[2] > 150 && !isTitleStripAt(shot) && helpTextPixels(shot) > 50;
+}
+
 class ScriptGameTest : public testing::Test {
  protected:
-  // The pointer rests on the window's centre, where the mouse look turns
-  // nothing, and the window has the keyboard.
-  void focus() { game.focusOnCentre(window); }
-  // Scripts read held keys: a key is held over several frames.
-  void hold(const std::string &key, int ms = 400) {
-    game.holdKey(window, key, ms);
-    pause(300);
-  }
+  // Scripts read held keys; the game sees a key held for at least one frame
+  // however short the hold, and a longer hold moves the player farther.
+  void hold(const std::string &key, int ms = 400) { game.holdKey(window, key, ms); }
   void start() {
     game.start();
     ASSERT_TRUE(game.waitForOutput(initializedLine))
         << game.standardOutput() << game.standardError();
     window = game.waitForWindow();
     ASSERT_NE(window, 0u);
-    pause(1500);
   }
-  // Waits until the game has printed its save line `count` times.
-  bool waitForSaves(int count) {
-    for (int i = 0; i < 100; ++i) {
-      if (countOf(game.standardOutput(), "Saving game into file quicksave.sav") >= count)
-        return true;
-      pause(100);
-    }
-    return false;
+  // Saves with "k": the file is removed first and read once the game has
+  // written it again.
+  std::string quickSave() {
+    std::remove(saveFile().c_str());
+    ++nbSaves;
+    hold("k");
+    EXPECT_TRUE(game.waitForOutputCount("Saving game into file quicksave.sav", nbSaves))
+        << game.standardOutput();
+    return waitForFile(saveFile());
   }
   std::string saveFile() const { return game.workingFolder() + "/quicksave.sav"; }
 
   GameProcess game;
   unsigned long window = 0;
+  int nbSaves = 0;
 };
 
 TEST_F(ScriptGameTest, DefaultGamePlaysSavesLoadsAndEnds) {
   start();
   EXPECT_NE(game.standardOutput().find("Loading script 'world.lua' ... done."), std::string::npos);
   EXPECT_NE(game.standardOutput().find("lua print: Cube Coins ready"), std::string::npos);
-  // The title picture: its green ground strip across the window.
-  Screenshot title = game.screenshot(window);
-  std::vector<int> strip = title.at(400, 450);
-  EXPECT_LT(std::abs(strip[0] - 40) + std::abs(strip[1] - 110) + std::abs(strip[2] - 40), 40)
-      << testing::PrintToString(strip);
+  Screenshot title = game.waitForScreenshot(window, isTitleStripAt);
+  EXPECT_TRUE(isTitleStripAt(title)) << testing::PrintToString(title.at(400, 450));
 
   hold("space");
-  pause(1000);
-  // The world: sky above, the help line at the top left, no title strip.
-  Screenshot world = game.screenshot(window);
-  std::vector<int> sky = world.at(400, 80);
-  EXPECT_GT(sky[2], 150) << testing::PrintToString(sky);
-  std::vector<int> below = world.at(400, 450);
-  EXPECT_FALSE(below == strip) << testing::PrintToString(below);
-  int textPixels = 0;
-  for (int x = 10; x < 300; ++x)
-    for (int y = 8; y < 30; ++y)
-      if (world.at(x, y)[0] > 240 && world.at(x, y)[1] > 240 && world.at(x, y)[2] > 240)
-        ++textPixels;
-  EXPECT_GT(textPixels, 50);
+  // The first frames in the world build its regions: seconds on a loaded
+  // machine.
+  Screenshot world = game.waitForScreenshot(window, isWorldShown, 60000);
+  ASSERT_TRUE(isWorldShown(world))
+      << "sky " << testing::PrintToString(world.at(400, 80)) << ", title strip "
+      << isTitleStripAt(world) << ", help text pixels " << helpTextPixels(world);
 
   // The space that left the title may have started a jump, and a loaded
   // machine plays it slowly: the first save is taken once the player is at
   // rest, when two saves in a row hold the same position.
   std::string first;
-  int saves = 0;
-  for (std::string previous; saves < 10; previous = first) {
-    hold("k");
-    ++saves;
-    ASSERT_TRUE(waitForSaves(saves)) << game.standardOutput();
-    pause(300);
-    first = readWhole(saveFile());
-    ASSERT_GE(first.size(), 28u);
+  for (std::string previous; nbSaves < 10; previous = first) {
+    first = quickSave();
+    ASSERT_GE(first.size(), 28u) << game.standardOutput();
     if (!previous.empty() && savedPosition(previous) == savedPosition(first))
       break;
   }
-  ASSERT_LT(saves, 10) << "the player never came to rest";
+  ASSERT_LT(nbSaves, 10) << "the player never came to rest";
   // Forward for a while: the player moves.
   hold("e", 1500);
-  hold("k");
-  ++saves;
-  EXPECT_TRUE(waitForSaves(saves));
-  pause(300);
-  EXPECT_EQ(countOf(game.standardOutput(), "Saving game into file quicksave.sav"), saves);
-  std::string second = readWhole(saveFile());
+  std::string second = quickSave();
+  EXPECT_EQ(countOf(game.standardOutput(), "Saving game into file quicksave.sav"), nbSaves);
   ASSERT_GE(second.size(), 28u);
   EXPECT_NE(savedPosition(first), savedPosition(second));
 
@@ -114,21 +111,16 @@ TEST_F(ScriptGameTest, DefaultGamePlaysSavesLoadsAndEnds) {
   std::ofstream(saveFile(), std::ios::binary | std::ios::trunc) << first;
   hold("l");
   ASSERT_TRUE(game.waitForOutput("Loading game from file quicksave.sav")) << game.standardOutput();
-  hold("k");
-  ++saves;
-  ASSERT_TRUE(waitForSaves(saves)) << game.standardOutput();
-  pause(300);
-  std::string third = readWhole(saveFile());
+  std::string third = quickSave();
+  ASSERT_GE(third.size(), 28u);
   std::vector<float> restored = savedPosition(third), expected = savedPosition(first);
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR(restored[i], expected[i], 0.5f) << i;
   EXPECT_EQ(third.substr(12, 16), first.substr(12, 16))
       << "camera angles, movement type, variables";
 
-  focus();
-  game.runTool({"xdotool", "key", "Escape"});
-  pause(200);
-  game.runTool({"xdotool", "key", "q"});
+  game.key(window, "Escape");
+  game.key(window, "q");
   EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
   std::string out = game.standardOutput();
   // Everything the script loaded is freed at the end.
@@ -225,12 +217,14 @@ TEST(ScriptSaveAtEndTest, SaveAskedForAtScriptShutdownIsWritten) {
          "function lua_load_1() end function lua_manage_1() end\n"
          "function lua_draw_1() end function lua_unload_1() end\n";
   game.start();
-  // Keys typed while the world loads are dropped: the frames must have begun.
-  ASSERT_TRUE(game.waitForOutput(initializedLine)) << game.standardError();
   unsigned long window = game.waitForWindow();
   ASSERT_NE(window, 0u) << game.standardError();
+  // Sent as soon as the window shows, likely while the world still loads:
+  // the keys wait for the first frames. The loading and the way out each
+  // have their own time, as a loaded machine may take most of it to load.
   game.key(window, "Escape");
   game.key(window, "q");
+  ASSERT_TRUE(game.waitForOutput(initializedLine)) << game.standardOutput();
   ASSERT_EQ(game.waitForExit(), 0) << game.standardError();
   // The player's part alone is 24 bytes.
   std::string saved = readWhole(game.workingFolder() + "/at_end.sav");

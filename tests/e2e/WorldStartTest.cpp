@@ -37,8 +37,6 @@ unsigned long startAndWait(GameProcess &game) {
   game.runTool({"xdotool", "keydown", "space"});
   pause(400);
   game.runTool({"xdotool", "keyup", "space"});
-  // The first frames: the player lands on the ground.
-  pause(1000);
   return window;
 }
 
@@ -81,15 +79,14 @@ TEST(WorldStartTest, StartsOnTheDefaultWorldSilentlyWithoutASoundDevice) {
   // The sky above the horizon (below the two help lines at the top), the
   // ground below the player. The first frames build the regions' geometry;
   // a slow machine shows them later.
-  Screenshot shot;
-  std::vector<int> sky;
-  for (int attempt = 0; attempt < 40; ++attempt) {
-    shot = game.screenshot(window);
-    sky = shot.at(400, 70);
-    if (sky.size() == 3 && sky[2] > 150)
-      break;
-    pause(500);
-  }
+  Screenshot shot = game.waitForScreenshot(
+      window,
+      [](const Screenshot &s) {
+        std::vector<int> p = s.at(400, 70);
+        return p.size() == 3 && p[2] > 150;
+      },
+      60000);
+  std::vector<int> sky = shot.at(400, 70);
   ASSERT_GE(shot.width, 790);
   ASSERT_EQ(sky.size(), 3u);
   EXPECT_GT(sky[2], 150) << "sky " << testing::PrintToString(sky);
@@ -131,21 +128,27 @@ TEST(WorldStartTest, AJumpIsHeardInTheCapturedSound) {
   ASSERT_NE(window, 0u);
   EXPECT_EQ(lineStarting(game.outputLines(), "No sound device"), -1) << game.standardOutput();
 
-  // Held for some frames, so the player's update sees the key down.
-  game.focus(window);
-  game.runTool({"xdotool", "keydown", "space"});
-  pause(400);
-  game.runTool({"xdotool", "keyup", "space"});
-  pause(800);
+  // The player jumps only from the ground, where a loaded machine may take
+  // a while to land him after the title: the space bar is held again until
+  // the jump is heard in the capture, which the game writes as it plays.
+  auto loudSamples = [&capture]() {
+    int loud = 0;
+    for (int16_t s : samplesOf(readWhole(capture)))
+      if (s > 1000 || s < -1000)
+        ++loud;
+    return loud;
+  };
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (loudSamples() <= 100 && std::chrono::steady_clock::now() < deadline) {
+    game.holdKey(window, "space", 400);
+    for (int waited = 0; waited < 3000 && loudSamples() <= 100; waited += 100)
+      pause(100);
+  }
   quitThroughMainMenu(game, window);
 
   std::vector<int16_t> samples = samplesOf(readWhole(capture));
   ASSERT_FALSE(samples.empty()) << "nothing captured in " << capture;
-  int loud = 0;
-  for (int16_t s : samples)
-    if (s > 1000 || s < -1000)
-      ++loud;
-  EXPECT_GT(loud, 100) << samples.size() << " samples captured";
+  EXPECT_GT(loudSamples(), 100) << samples.size() << " samples captured";
 }
 
 }  // namespace

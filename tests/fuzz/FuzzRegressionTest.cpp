@@ -97,15 +97,29 @@ INSTANTIATE_TEST_SUITE_P(
                        "byte"},
         // lua_onInitGame calling itself until the stack overflowed, loading
         // models and sprites at every level: the unload released the models
-        // one table walk each and took 19 seconds.
+        // one table walk each and took 19 seconds. It now ends at the stack's
+        // limit or, on a slow machine, at the fuzz runs' one second of wall
+        // time per callback, whichever comes first.
         RegressionCase{"script/recursive_init_loading_models.lua", fuzzScript,
-                       "world.lua:4: stack overflow"},
+                       "Message: lua ('calling function lua_onInitGame'): world.lua:"},
         // A draw callback calling draw3DWorld again redrew the world at each of
         // about 200 levels before the interpreter's C stack limit: over 10
         // seconds under the sanitizers.
         RegressionCase{"script/recursion_through_the_engine.lua", fuzzScript,
                        "Message: lua ('calling function lua_draw_0'): callbacks nested more "
                        "than 8 deep through the engine's functions"},
+        // Four scripts that filled the memory or the disk through engine calls
+        // alone: a loop of draw3DWorld in one callback grew the memory
+        // without end; new global variable names every frame; a growing
+        // table saved under a new name every frame; a flood of print lines.
+        RegressionCase{"script/draw3dworld_loop.lua", fuzzScript,
+                       "Message: lua ('calling function lua_loop'): world.lua:8: callback time "
+                       "limit: lua_loop ran for more than 1 s, script and engine calls together, "
+                       "last in draw3DWorld"},
+        RegressionCase{"script/new_global_names_every_frame.lua", fuzzScript,
+                       "Message: global variables limit: at most 4096 names and 65536 bytes"},
+        RegressionCase{"script/growing_table_saved_every_frame.lua", fuzzScript, ""},
+        RegressionCase{"script/print_flood.lua", fuzzScript, ""},
         // A main chunk that does not compile leaked the host and its state.
         RegressionCase{"script/syntax_error.lua", fuzzScript, "lua ('in file world.lua')"}),
     [](const testing::TestParamInfo<RegressionCase> &info) {

@@ -4,10 +4,15 @@
 #include "FatalReportCatcher.h"
 #include "FuzzEnvironment.h"
 #include "SaveGame.h"
+#include "SaveGameQuota.h"
+#include "ScriptBudget.h"
 
 std::string fuzzSaveGame(const uint8_t *data, size_t size) {
   World *world = FuzzEnvironment::world();
   FuzzEnvironment::writeFile("fuzz.sav", data, size);
   FatalReportCatcher catcher;
-  return catcher.reportOf([world] { loadGameFile("fuzz.sav", world); });
+  // The game's bounds.
+  const ScriptLimits limits;
+  SaveGameQuota quota(limits.saveGameBytes, limits.savedBytesPerRun);
+  return catcher.reportOf([world, &quota] { loadGameFile("fuzz.sav", world, quota); });
 }

@@ -14,6 +14,7 @@
 
 #include "GlobalVarTable.h"
 #include "SaveGame.h"
+#include "SaveGameQuota.h"
 
 namespace {
 
@@ -145,6 +146,34 @@ TEST_F(SaveGameFileTest, DirectoriesAndMissingFilesAreNotRead) {
   EXPECT_FALSE(readWholeFile(folder, bytes));
   EXPECT_FALSE(readWholeFile(folder + "/none", bytes));
   EXPECT_EQ(bytes, "unchanged");
+}
+
+// A save's growth is what it adds to the folder: a new file all its bytes,
+// a file written again only what it grew by.
+TEST_F(SaveGameFileTest, GrowthIsWhatTheFolderGains) {
+  std::string name = folder + "/save.sav";
+  EXPECT_EQ(SaveGameQuota::growthOf(name, 40), 40u);
+  ASSERT_TRUE(writeFileAtomically(name, std::string(40, 'x')));
+  EXPECT_EQ(SaveGameQuota::growthOf(name, 60), 20u);
+  EXPECT_EQ(SaveGameQuota::growthOf(name, 30), 0u);
+}
+
+// One file's bound, then the run's: once the run added its bytes, a save
+// that grows the folder is refused while one that does not still goes.
+TEST(SaveGameQuotaTest, RefusesPastEitherBound) {
+  SaveGameQuota quota(100, 150);
+  EXPECT_EQ(quota.refusalOf(100, 100), "");
+  EXPECT_EQ(quota.refusalOf(101, 0), "it would take 101 bytes, more than the 100 a save-game may take");
+  quota.recordAdded(100);
+  EXPECT_EQ(quota.refusalOf(50, 50), "");
+  EXPECT_EQ(quota.refusalOf(51, 51),
+            "the save-games of this run would add more than the 150 bytes they may add to the "
+            "game folder");
+  quota.recordAdded(50);
+  EXPECT_EQ(quota.refusalOf(100, 0), "");
+  EXPECT_EQ(quota.refusalOf(100, 1), quota.refusalOf(51, 51));
+  EXPECT_TRUE(quota.isLoadable(100));
+  EXPECT_FALSE(quota.isLoadable(101));
 }
 
 }  // namespace

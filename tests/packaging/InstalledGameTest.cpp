@@ -78,9 +78,13 @@ TEST_F(InstalledGameTest, LauncherMakesTheGameFolderWhereTheDefaultGameRunsAndEn
   unsigned long window = game.waitForWindow();
   ASSERT_NE(window, 0u);
   game.waitForSize(window, 800, 600);
-  pause(1500);
   // The default game's title picture: its green ground strip across the window.
-  Screenshot title = game.screenshot(window);
+  auto stripDistance = [](const Screenshot &shot) {
+    std::vector<int> p = shot.at(400, 450);
+    return p.size() != 3 ? 1000 : std::abs(p[0] - 40) + std::abs(p[1] - 110) + std::abs(p[2] - 40);
+  };
+  Screenshot title = game.waitForScreenshot(
+      window, [&](const Screenshot &shot) { return stripDistance(shot) < 40; });
   std::vector<int> strip = title.at(400, 450);
   ASSERT_EQ(strip.size(), 3u);
   EXPECT_LT(std::abs(strip[0] - 40) + std::abs(strip[1] - 110) + std::abs(strip[2] - 40), 40)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GlobalVarTable.h"
 
@@ -104,6 +105,59 @@ TEST(GlobalVarTableTest, CutBlocksFallBackAndDamagedBlocksChangeNothing) {
     else
       EXPECT_EQ(table.vars, (std::map<std::string, int32_t>{{"old", 42}}));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Room for a name in a table of limits: a name it holds always fits; a new
+// one needs a free entry and its bytes (the name's and 4 for the value).
+TEST(GlobalVarTableTest, RoomForANameFollowsBothLimits) {
+  struct Case {
+    size_t maxNbVars;
+    size_t maxBytes;
+    std::vector<std::string> held;
+    std::string name;
+    bool hasRoom;
+  };
+  const Case cases[] = {
+      {2, 100, {"a"}, "b", true},
+      {2, 100, {"a", "b"}, "c", false},
+      {2, 100, {"a", "b"}, "a", true},
+      // "abc" takes 7 bytes of 13: "de" needs 6.
+      {10, 13, {"abc"}, "de", true},
+      {10, 13, {"abc"}, "def", false},
+      {10, 13, {"abc"}, "abc", true},
+      {10, 3, {}, "", false},
+  };
+  for (const Case &c : cases) {
+    GlobalVarTable table;
+    table.maxNbVars = c.maxNbVars;
+    table.maxBytes = c.maxBytes;
+    for (const std::string &name : c.held)
+      table.setGlobalVar(name, 1);
+    EXPECT_EQ(table.hasRoomFor(c.name.data(), c.name.size()), c.hasRoom)
+        << c.name << " in " << c.held.size() << " names, limits " << c.maxNbVars << " and "
+        << c.maxBytes;
+  }
+}
+
+// The bytes counted follow every way the table changes, so the limit holds
+// after a load and a reload.
+TEST(GlobalVarTableTest, BytesFollowSetsAddsClearsAndLoads) {
+  GlobalVarTable table;
+  table.setGlobalVar("ab", 1);
+  table.setGlobalVar("ab", 2);
+  table.addToGlobalVar("c", 1);
+  table.addToGlobalVar("c", 1);
+  EXPECT_EQ(table.nbBytes(), 6u + 5u);
+  GlobalVarTable loaded;
+  ASSERT_TRUE(parse(int32Bytes(2) + record("long name", 1) + record("x", 2), loaded));
+  table.replaceWith(loaded);
+  EXPECT_EQ(table.nbBytes(), 13u + 5u);
+  table.clearGlobalVars();
+  EXPECT_EQ(table.nbBytes(), 0u);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // "engine": a callback over its script time ends in the report naming it
 // (nested callbacks count toward the outermost one), engine time is not
 // counted, the memory bound gives the interpreter's memory error, deep
-// recursion and huge strings end in the report.
+// recursion and huge strings end in the report; a loop of engine calls ends
+// at the callback's wall time.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -168,6 +169,46 @@ TEST_F(ScriptBudgetTest, OverTheLimitsEndsInTheReportNamingTheCallback) {
     std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
     EXPECT_LT(taken.count(), 5.0);
   }
+}
+
+// Engine calls are not script time, so only the wall clock ends these; the
+// script time limit is off to show it.
+TEST_F(ScriptBudgetTest, ALoopOfEngineCallsEndsAtTheWallTimeNamingTheCallback) {
+  struct Case {
+    const char *what;
+    const char *script;
+    const char *report;
+  } cases[] = {
+      {"engine calls in the frame callback",
+       "function lua_loop()\n  while true do\n    sleepMs(20)\n  end\nend\n",
+       "Message: lua ('calling function lua_loop'): world.lua:4: callback time limit: lua_loop ran "
+       "for more than 0.5 s, script and engine calls together, last in sleepMs\n"},
+      {"engine calls in a nested callback count toward the outer one",
+       "function inner() sleepMs(20) end\nfunction lua_loop() while true do callInner() end end\n",
+       "Message: lua ('calling function inner'): world.lua:2: callback time limit: lua_loop ran "
+       "for more than 0.5 s, script and engine calls together, last in sleepMs\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    scriptLimits.callbackMicroseconds = 0;
+    scriptLimits.callbackWallMicroseconds = 500000;
+    EXPECT_EXIT(
+        {
+          load(c.script);
+          host->callScriptFunction("lua_loop");
+          exit(0);
+        },
+        testing::ExitedWithCode(1), literal(c.report));
+  }
+}
+
+TEST_F(ScriptBudgetTest, EachCallbackHasItsOwnWallTime) {
+  // Three callbacks of 0.4 s: 1.2 s together, none over 1 s.
+  scriptLimits.callbackWallMicroseconds = 1000000;
+  load("function lua_loop() sleepMs(400) end\n");
+  for (int i = 0; i < 3; ++i)
+    host->callScriptFunction("lua_loop");
+  EXPECT_FALSE(ScriptBudget::of(host->lua)->isOverWallTime());
 }
 
 TEST_F(ScriptBudgetTest, MemoryIsGivenBackWhenTheStateCloses) {

@@ -1,5 +1,6 @@
-// The device on a real window: resize handling, display-mode switches and
-// the per-frame pacing and bookkeeping of nextFrame.
+// The device on a real window: resize handling, display-mode switches, the
+// per-frame pacing and bookkeeping of nextFrame, and the input a frame takes
+// or a progress display leaves waiting.
 #include "DeviceManager.h"
 
 #include "GLTestEnvironment.h"
@@ -52,6 +53,55 @@ TEST(DeviceManagerGLTest, NextFramePacesAndClearsInput) {
   platformSleepMs(250);
   deviceManager->nextFrame();
   EXPECT_EQ(periodDuration, 200000);
+}
+
+// A click that arrives after a key's release waits with the release; a
+// progress display inside a frame leaves the frame's lists alone and what
+// arrives meanwhile for the next frame.
+TEST(DeviceManagerGLTest, FramesTakeInputInArrivalOrderAndProgressLeavesItWaiting) {
+  const MouseEvent press{5, 6, 0, mouseStatePressed}, release{5, 6, 0, mouseStateReleased};
+  deviceManager->nextFrame();
+  queueMouseEvent(MouseEvent{7, 8, -1, mouseStateMoved});
+  keyboardManager->queueCharacter('k', true);
+  keyboardManager->queueCharacter('k', false);
+  queueMouseEvent(press);
+  queueMouseEvent(release);
+  deviceManager->nextFrame();
+  EXPECT_EQ(keyboardManager->typedKeys, std::vector<int32_t>{'k'});
+  EXPECT_EQ(keyboardManager->isKeyDown['k'], 1);
+  ASSERT_EQ(mouseEvents.size(), 1u);
+  EXPECT_EQ(mousePosition, Int2(7, 8));
+  deviceManager->nextFrame();
+  EXPECT_TRUE(keyboardManager->typedKeys.empty());
+  EXPECT_EQ(keyboardManager->isKeyDown['k'], 0);
+  ASSERT_EQ(mouseEvents.size(), 2u);
+  EXPECT_EQ(mouseEvents[0].state, mouseStatePressed);
+  EXPECT_EQ(mouseEvents[1].state, mouseStateReleased);
+  EXPECT_FALSE(isMouseButtonDown[0]);
+
+  // The frame's action shows progress twice; a key and a click arrive.
+  keyboardManager->queueCharacter('l', true);
+  keyboardManager->queueCharacter('l', false);
+  deviceManager->showProgressFrame();
+  queueMouseEvent(press);
+  deviceManager->showProgressFrame();
+  EXPECT_TRUE(keyboardManager->typedKeys.empty());
+  EXPECT_EQ(mouseEvents.size(), 2u);
+  deviceManager->nextFrame();
+  EXPECT_EQ(keyboardManager->typedKeys, std::vector<int32_t>{'l'});
+  EXPECT_TRUE(mouseEvents.empty());
+  deviceManager->nextFrame();
+  ASSERT_EQ(mouseEvents.size(), 1u);
+  EXPECT_TRUE(isMouseButtonDown[0]);
+  queueMouseEvent(release);
+  deviceManager->nextFrame();
+  EXPECT_FALSE(isMouseButtonDown[0]);
+}
+
+// The X server of the tests repeats held keys with presses alone once asked,
+// so the keyboard never takes a release for part of a repeat.
+TEST(DeviceManagerGLTest, HeldKeysRepeatWithPressesAlone) {
+  EXPECT_TRUE(keyboardManager->areRepeatsPressesOnly);
 }
 
 TEST(DeviceManagerGLTest, DisplayModeSwitchesKeepFullscreenMark) {

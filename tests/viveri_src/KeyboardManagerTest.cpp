@@ -1,9 +1,13 @@
 // Key codes: characters as delivered, special keys through the mapping table,
-// typed-key order and held state.
+// typed-key order and held state; the window's events taken frame by frame.
 #include "KeyboardManager.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +85,120 @@ TEST(KeyboardManagerTest, HiddenHeldKeysReadUpAndComeBackAsHeldNow) {
   EXPECT_EQ(keys.isKeyDown['k'], 0);
   keys.onCharacterUp('e');
   EXPECT_EQ(keys.isKeyDown['e'], 0);
+}
+
+// Key events from the window wait until a frame takes them; each frame takes
+// them up to the first release after a press it took or the first press of a
+// key it saw released. A poll's events are
+// written as a string: a lower-case letter is that key's press, the same
+// letter in upper case its release ('T' lets go of 't'); '>' and ')' are
+// Right's press and release. After each poll, and in the frames written
+// after it with no poll, the frame's typed keys and the keys held.
+struct Frame {
+  const char *poll;
+  const char *typed;
+  const char *held;
+};
+
+struct QueueCase {
+  const char *what;
+  std::vector<Frame> frames;
+  // The window system repeats held keys with presses alone.
+  bool areRepeatsPressesOnly = false;
+};
+
+const QueueCase queueCases[] = {
+    {"a key pressed and released between two frames is held for one frame",
+     {{"kK", "k", "k"}, {"", "", ""}}},
+    {"a key typed while another is held sees it held, the release comes next",
+     {{"t", "t", "t"}, {">)T", ">", "t>"}, {"", "", ""}}},
+    {"a press and the held key's release in one poll",
+     {{"h", "h", "h"}, {"gHG", "g", "hg"}, {"", "", ""}}},
+    {"a release before the typed key counts for it",
+     {{"t", "t", "t"}, {"TgG", "g", "g"}, {"", "", ""}}},
+    {"quick typing: one key a frame, none lost, in order",
+     {{"aAbBcC", "a", "a"}, {"", "b", "b"}, {"", "c", "c"}, {"", "", ""}}},
+    {"auto-repeat of a held key: every press in one frame, still held",
+     {{"e", "e", "e"}, {"EeEeEe", "eee", "e"}, {"E", "", ""}}},
+    {"the same key typed twice in one poll reads as an auto-repeat",
+     {{"xXxX", "xx", "x"}, {"", "", ""}}},
+    {"a key pressed again in a later poll is up for one frame in between",
+     {{"k", "k", "k"}, {"KkK", "k", "k"}, {"k", "", ""}, {"K", "k", "k"}, {"", "", ""}}},
+    {"a release left waiting and the next press read as two presses",
+     {{"kK", "k", "k"}, {"k", "", ""}, {"K", "k", "k"}, {"", "", ""}}},
+    {"new events wait behind those still waiting",
+     {{"aAbB", "a", "a"}, {"cC", "b", "b"}, {"", "c", "c"}, {"", "", ""}}},
+    {"repeats by presses alone: every press typed, the key held throughout",
+     {{"e", "e", "e"}, {"eee", "eee", "e"}, {"E", "", ""}},
+     true},
+    {"repeats by presses alone: a release and the next press in one poll are two presses",
+     {{"k", "k", "k"}, {"Kk", "", ""}, {"K", "k", "k"}, {"", "", ""}},
+     true},
+};
+
+void queueEvents(KeyboardManager &keys, const std::string &events) {
+  for (char e : events) {
+    if (e == '>' || e == ')')
+      keys.queueSpecial(GLUT_KEY_RIGHT, e == '>');
+    else
+      keys.queueCharacter(static_cast<unsigned char>(std::tolower(e)), std::islower(e) != 0);
+  }
+}
+
+std::string keyNames(const std::vector<int32_t> &codes) {
+  std::string names;
+  for (int32_t code : codes)
+    names += code == keyCodeRight ? '>' : static_cast<char>(code);
+  return names;
+}
+
+std::string heldNames(const KeyboardManager &keys, const std::string &order) {
+  std::string names;
+  for (char name : order) {
+    int code = name == '>' ? keyCodeRight : name;
+    if (keys.isKeyDown[code] != 0 && names.find(name) == std::string::npos)
+      names += name;
+  }
+  return names;
+}
+
+TEST(KeyboardManagerTest, FramesTakeQueuedKeysInOrderAndNoPressIsLost) {
+  for (const QueueCase &c : queueCases) {
+    SCOPED_TRACE(c.what);
+    KeyboardManager keys;
+    keys.areRepeatsPressesOnly = c.areRepeatsPressesOnly;
+    std::string allKeys;
+    for (const Frame &frame : c.frames) {
+      for (const char *e = frame.poll; *e != 0; ++e)
+        if (std::islower(*e) || *e == '>')
+          allKeys += *e;
+      SCOPED_TRACE(std::string("poll \"") + frame.poll + "\"");
+      keys.typedKeys.clear();
+      queueEvents(keys, frame.poll);
+      keys.endPoll();
+      keys.takeQueuedKeys();
+      EXPECT_EQ(keyNames(keys.typedKeys), frame.typed);
+      EXPECT_EQ(heldNames(keys, allKeys), frame.held);
+    }
+    EXPECT_EQ(keys.nbQueuedKeys(), 0u);
+  }
+}
+
+TEST(KeyboardManagerTest, IgnoredSpecialKeysAreNotQueuedAndAFloodIsTakenAtOnce) {
+  KeyboardManager keys;
+  keys.queueSpecial(GLUT_KEY_HOME, true);
+  keys.queueSpecial(GLUT_KEY_HOME, false);
+  EXPECT_EQ(keys.nbQueuedKeys(), 0u);
+  // More presses and releases of distinct keys than the queue holds back.
+  std::string flood;
+  for (size_t i = 0; i <= KeyboardManager::maxQueuedKeys / 2; ++i)
+    flood += i % 2 == 0 ? "aA" : "bB";
+  queueEvents(keys, flood);
+  keys.takeQueuedKeys();
+  EXPECT_EQ(keys.typedKeys.size(), KeyboardManager::maxQueuedKeys / 2 + 1);
+  EXPECT_EQ(keys.nbQueuedKeys(), 0u);
+  EXPECT_EQ(keys.isKeyDown['a'], 0);
+  EXPECT_EQ(keys.isKeyDown['b'], 0);
 }
 
 TEST(KeyboardManagerDeathTest, RegisteringWithoutInstanceIsFatal) {
