@@ -1,5 +1,5 @@
-// Wire boxes of the editor: the red markers and boxes of the spec'd preview,
-// and outlines seen through the ground.
+// Wire boxes of the editor: the red markers and boxes that preview a box
+// being built, and outlines seen through the ground.
 #include "EditorWireBoxes.h"
 
 #include <GL/gl.h>

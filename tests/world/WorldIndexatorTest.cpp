@@ -16,21 +16,9 @@
 #include "CubeTypeManager.h"
 #include "FatalReportCatcher.h"
 #include "WorldRegion.h"
+#include "world/WorldTestCubes.h"
 
 namespace {
-
-const std::string faceNames[6] = {"top.png",  "bottom.png", "front.png",
-                                  "back.png", "left.png",   "right.png"};
-
-CubeZone cubeAt(const Float3 &center) {
-  return CubeZone(0, center, Float3(10, 10, 10));
-}
-
-CustomObject objectAt(const Float3 &position) {
-  CustomObject record;
-  record.position = position;
-  return record;
-}
 
 class WorldIndexatorTest : public testing::Test {
  protected:
