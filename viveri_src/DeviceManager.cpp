@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 DeviceManager *deviceManager = nullptr;
@@ -30,6 +31,7 @@ std::vector<MouseEvent> mouseEvents;
 bool everFullscreen = false;
 bool isFramePacingEnabled = true;
 bool isSoftwareMultisamplingKept = false;
+float renderScale = 1.f;
 
 namespace {
 
@@ -100,6 +102,27 @@ unsigned int windowDisplayMode(bool isSoftwareRenderer) {
   return mode;
 }
 
+float renderScaleAsked(const char *value, bool isSoftwareRenderer) {
+  const float smallest = 0.25f;
+  if (value == nullptr)
+    return 1.f;
+  char *end = nullptr;
+  double asked = std::strtod(value, &end);
+  if (end == value || *end != '\0' || !(asked >= smallest && asked <= 1.0)) {
+    std::printf("VIVERI_RENDER_SCALE '%s' ignored: a number from %.2f to 1 is needed\n", value,
+                smallest);
+    return 1.f;
+  }
+  if (!isSoftwareRenderer) {
+    std::printf("VIVERI_RENDER_SCALE ignored: the renderer is not a software renderer\n");
+    return 1.f;
+  }
+  if (asked < 1.0)
+    std::printf("Render scale %.2f: the 3D world drawn at %.0f%% of the window's size\n", asked,
+                asked * 100.0);
+  return static_cast<float>(asked);
+}
+
 int32_t getTimeMs() {
   static bool isStarted = false;
   static int64_t startSeconds = 0;
@@ -159,7 +182,9 @@ void DeviceManager::create(const std::string &programPath, const std::string &ti
   glutInit(&argc, glutArguments);
 
   // Asked before the window exists: the display mode cannot change later.
-  glutInitDisplayMode(windowDisplayMode(platformIsSoftwareRenderer()));
+  const bool isSoftwareRenderer = platformIsSoftwareRenderer();
+  glutInitDisplayMode(windowDisplayMode(isSoftwareRenderer));
+  renderScale = renderScaleAsked(std::getenv("VIVERI_RENDER_SCALE"), isSoftwareRenderer);
   glutInitWindowSize(width, height);
   windowSize = Int2(width, height);
   glutCreateWindow(title.c_str());

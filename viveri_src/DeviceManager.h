@@ -71,6 +71,16 @@ extern bool isSoftwareMultisamplingKept;
 // its window asks for no multisampling unless isSoftwareMultisamplingKept.
 unsigned int windowDisplayMode(bool isSoftwareRenderer);
 
+// The 3D world is drawn at this fraction of the window's width and height
+// and stretched over the whole window: 1 (the whole size) unless a software
+// renderer is asked for less through VIVERI_RENDER_SCALE. Set at window
+// creation; the flight benchmark changes it between frames.
+extern float renderScale;
+// The render scale that the variable's value asks for (a number from 0.25
+// to 1), on a software renderer only; anything else keeps 1 and says why on
+// the console. Without the variable (value null), 1 and nothing said.
+float renderScaleAsked(const char *value, bool isSoftwareRenderer);
+
 // Frame budget of 10 ms: how long to sleep after `elapsed` µs of work.
 int frameSleepMs(int64_t elapsedUs);
 // A frame period is reported as at most 200 ms.

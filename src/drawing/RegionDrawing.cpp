@@ -262,7 +262,7 @@ void RegionDrawing::drawOverlaysAndObjects(const WorldIndexator &table, bool sho
     // An object drawn since the faces may have changed this region: its
     // overlays then wait for the next frame's build.
     RegionBuffers *buffers = drawableOf(region);
-    if (drawn.isDrawn && buffers != nullptr) {
+    if (drawn.isDrawn && buffers != nullptr && areOverlaysDrawn) {
       glDisable(GL_LIGHTING);
       buffers->set->drawOverlays();
     }

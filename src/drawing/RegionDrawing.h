@@ -102,6 +102,9 @@ class RegionDrawing {
   // in small and full-screen windows alike (the flight benchmark compares,
   // --drawing levers).
   bool isDepthPassFirst = false;
+  // Off only in the flight benchmark, which measures what the shadow
+  // overlays cost.
+  bool areOverlaysDrawn = true;
 
   // With workers: rings of regions beyond the view cube's shell meshed
   // ahead, the bytes of buffers kept for regions out of view, the time the

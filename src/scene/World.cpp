@@ -165,6 +165,7 @@ void World::draw() {
   glDisable(GL_FOG);
   if (isHidden)
     return;
+  scaledPicture.begin(windowSize, renderScale);
   isOpaqueBlendingSkipped = !isReferenceDrawingUsed;
   worldIndexator->viewDistance = viewDistance;
   // Script objects show their wireframe box in editor mode.
@@ -207,9 +208,12 @@ void World::draw() {
     waterDrawing.draw(*indexedWorld.water);
   }
   glDisable(GL_FOG);
+  scaledPicture.finish();
 }
 
 void World::drawSky() {
+  if (!isSkyDrawn)
+    return;
   float side = scene3D->farPlane - 1.f;
   skybox->size = Float3(side, side, side);
   skybox->draw();

@@ -15,6 +15,7 @@
 #include "IndexedWorld.h"
 #include "Object3D.h"
 #include "RegionDrawing.h"
+#include "ScaledPicture.h"
 #include "WaterDrawing.h"
 
 class Font;
@@ -85,6 +86,8 @@ class World : public Object3D {
   IndexedWorld indexedWorld;
   // Its pictures load after the world file's, before the loading screen.
   WaterDrawing waterDrawing;
+  // The 3D world at the render scale, stretched over the window.
+  ScaledPicture scaledPicture;
   Editor3D editor;
   InGameBuilding building;
   Font *font;      // not owned
@@ -96,6 +99,8 @@ class World : public Object3D {
   // frame's buffer swap) stays bounded.
   int nbDrawsSinceUpdate = 0;
   Skybox *skybox;  // owned
+  // Off only in the flight benchmark, which measures what the sky costs.
+  bool isSkyDrawn = true;
   unsigned char fogColor[4];
   float viewDistance;
 };

@@ -46,6 +46,7 @@
 #include "RegionDrawing.h"
 #include "Scene3D.h"
 #include "ScriptBudget.h"
+#include "ScriptContext.h"
 #include "WaterDrawing.h"
 #include "WindowScreenshot.h"
 #include "World.h"
@@ -79,7 +80,11 @@ struct Options {
   // The drawings compared: "old" (the reference drawing, before the
   // speed-ups), "new" (today's), "depth-first" (today's with the opaque
   // faces' depths drawn first, nearest region first), "nearest" (today's
-  // with every texture sampled at its nearest texel).
+  // with every texture sampled at its nearest texel), "unsmoothed" (today's
+  // with point, line and polygon smoothing turned off), and today's with a
+  // part left out, to measure what it costs: "no-sky", "no-water",
+  // "no-overlays" (the shadow overlays), or today's at a render scale below
+  // 1: "scale-0.75", "scale-0.5".
   std::vector<std::string> drawings = {"old", "new"};
   // Regions meshed on the main thread when first drawn (as before the
   // workers), and on the workers ahead of the view (the game's way).
@@ -98,7 +103,9 @@ void usage() {
       "flight_benchmark [--size WxH] [--view-distance D] [--frames N] [--warm-up N]\n"
       "                 [--game DIR] [--world FILE] [--path "
       "flight|ground|both|crossing|flights|all]\n"
-      "                 [--speed U] [--drawing old|new|depth-first|nearest|both|levers|filtering]\n"
+      "                 [--speed U] [--drawing old|new|depth-first|nearest|unsmoothed|no-sky|\n"
+      "                            no-water|no-overlays|scale-0.75|scale-0.5|both|levers|\n"
+      "                            filtering|smoothing|parts|scales]\n"
       "                 [--meshing main|workers|both]\n"
       "                 [--block N] [--laps N] [--multisample] [--startup-only]\n"
       "                 [--make-landscape FILE] [--landscape-regions 8|32] [--make-rolling FILE]\n"
@@ -112,7 +119,12 @@ void usage() {
       "  the same frames both ways, alternating every --block frames (default 10);\n"
       "  depth-first: today's with the faces' depths drawn first; levers: new and\n"
       "  depth-first; nearest: today's with every texture sampled at its nearest\n"
-      "  texel (no filtering); filtering: new and nearest.\n"
+      "  texel (no filtering); filtering: new and nearest; unsmoothed: today's with\n"
+      "  point, line and polygon smoothing off; smoothing: new and unsmoothed;\n"
+      "  no-sky, no-water, no-overlays: today's without the sky, the water or the\n"
+      "  shadow overlays; parts: new and the three; scale-0.75, scale-0.5: today's\n"
+      "  3D world drawn at that render scale and stretched over the window; scales:\n"
+      "  new and the two.\n"
       "  --meshing main: regions meshed on the main thread when first drawn (before\n"
       "  the workers); workers (default): as the game does; both: alternating.\n"
       "  --laps N: each path N times, which way goes first alternating per block.\n"
@@ -220,7 +232,15 @@ bool parseOptions(int argc, char **argv, Options &options) {
         options.drawings = {"new", "depth-first"};
       else if (value == "filtering")
         options.drawings = {"new", "nearest"};
-      else if (value == "old" || value == "new" || value == "depth-first" || value == "nearest")
+      else if (value == "smoothing")
+        options.drawings = {"new", "unsmoothed"};
+      else if (value == "scales")
+        options.drawings = {"new", "scale-0.75", "scale-0.5"};
+      else if (value == "parts")
+        options.drawings = {"new", "no-sky", "no-water", "no-overlays"};
+      else if (value == "old" || value == "new" || value == "depth-first" || value == "nearest" ||
+               value == "unsmoothed" || value == "no-sky" || value == "no-water" ||
+               value == "no-overlays" || value == "scale-0.75" || value == "scale-0.5")
         options.drawings = {value};
       else
         return false;
@@ -471,6 +491,20 @@ void useWay(Game &game, const Way &way) {
   if (isNearestUsed || way.drawing == "nearest") {
     isNearestUsed = way.drawing == "nearest";
     useNearestTexels(isNearestUsed);
+  }
+  game.world->isSkyDrawn = way.drawing != "no-sky";
+  renderScale = way.drawing == "scale-0.75" ? 0.75f : way.drawing == "scale-0.5" ? 0.5f : 1.f;
+  drawing.areOverlaysDrawn = way.drawing != "no-overlays";
+  static bool isWaterLeftOut = false;
+  if (isWaterLeftOut || way.drawing == "no-water") {
+    isWaterLeftOut = way.drawing == "no-water";
+    scriptContext.isWaterEnabled = !isWaterLeftOut;
+  }
+  for (GLenum smoothing : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH}) {
+    if (way.drawing == "unsmoothed")
+      glDisable(smoothing);
+    else
+      glEnable(smoothing);
   }
   int nbWorkers = way.isMeshedOnWorkers ? RegionDrawing::defaultMeshWorkers() : 0;
   if (drawing.nbMeshWorkers() != nbWorkers)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -233,6 +234,7 @@ class FramePicturesTest : public testing::Test {
     }
     isReferenceDrawingUsed = false;
     WaterDrawing::isDrawnPieceByPiece = false;
+    renderScale = 1.f;
     game->world->isEditorMode = false;
     game->world->editor.isBoxStarted = false;
     game->isMainMenuShown = false;
@@ -426,6 +428,49 @@ TEST_F(FramePicturesTest, RegionsMeshedOnWorkersDrawTheSamePictures) {
     EXPECT_EQ(d.nbPixels, 0) << "first at (" << d.firstX << ", " << d.firstY << ")";
   }
   drawing.setMeshWorkers(RegionDrawing::defaultMeshWorkers());
+}
+
+// The mean difference of one channel between two pictures over a quarter
+// of the window (0 bottom left, 1 bottom right, 2 top left, 3 top right).
+double meanDifference(const Picture &a, const Picture &b, int quarter) {
+  const int left = quarter % 2 == 0 ? 0 : a.width / 2;
+  const int bottom = quarter < 2 ? 0 : a.height / 2;
+  double sum = 0;
+  int64_t count = 0;
+  for (int y = bottom; y < bottom + a.height / 2; ++y)
+    for (int x = left; x < left + a.width / 2; ++x)
+      for (int c = 0; c < 3; ++c, ++count) {
+        size_t at = (static_cast<size_t>(y) * a.width + x) * 3 + c;
+        sum += std::abs(int(a.rgb[at]) - int(b.rgb[at]));
+      }
+  return sum / static_cast<double>(count);
+}
+
+// At a render scale of 0.5 the world covers the whole window as at full
+// scale, only softer: each quarter of the window differs little on average,
+// where a picture left in the lower left quarter, or stretched wrong, would
+// differ by far more. Back at a scale of 1 the picture is today's again.
+TEST_F(FramePicturesTest, RenderScaleStretchesTheWorldOverTheWindow) {
+  place(start, -15.f, 0.f, 35.f);
+  testing::internal::CaptureStdout();
+  nextFrame();
+  nextFrame();
+  Picture full = drawFrame(false);
+  renderScale = 0.5f;
+  Picture half = drawFrame(false);
+  renderScale = 1.f;
+  Picture again = drawFrame(false);
+  testing::internal::GetCapturedStdout();
+  keepPicture("render scale 0.5", half);
+  Difference d = compare(full, again);
+  EXPECT_EQ(d.nbPixels, 0) << "first at (" << d.firstX << ", " << d.firstY << ")";
+  EXPECT_GT(compare(full, half).nbPixels, full.width * full.height / 10)
+      << "the render scale changed hardly anything";
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    double mean = meanDifference(full, half, quarter);
+    std::printf("quarter %d: mean difference %.2f\n", quarter, mean);
+    EXPECT_LT(mean, 8.0) << "quarter " << quarter;
+  }
 }
 
 // The texts the script draws over the game, while playing and once every

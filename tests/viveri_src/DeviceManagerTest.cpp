@@ -8,6 +8,8 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(DeviceManagerTest, FrameBudget) {
@@ -37,6 +39,40 @@ TEST(DeviceManagerTest, WindowMultisampledUnlessTheRendererIsSoftware) {
         << "software " << c.isSoftwareRenderer << ", kept " << c.isKept;
   }
   isSoftwareMultisamplingKept = false;
+}
+
+// Only a software renderer takes a render scale below 1, and only a number
+// from 0.25 to 1, written whole; the console says why a value is ignored.
+TEST(DeviceManagerTest, RenderScaleAskedOfASoftwareRendererOnly) {
+  const struct {
+    const char *value;
+    bool isSoftwareRenderer;
+    float scale;
+    const char *said;  // a part of the console line, "" for none
+  } cases[] = {{nullptr, true, 1.f, ""},
+               {nullptr, false, 1.f, ""},
+               {"0.75", true, 0.75f, "Render scale 0.75"},
+               {"0.25", true, 0.25f, "drawn at 25%"},
+               {"1", true, 1.f, ""},
+               {"0.75", false, 1.f, "not a software renderer"},
+               {"0.2", true, 1.f, "'0.2' ignored"},
+               {"1.5", true, 1.f, "'1.5' ignored"},
+               {"-0.5", true, 1.f, "ignored"},
+               {"half", true, 1.f, "'half' ignored"},
+               {"0.5x", true, 1.f, "'0.5x' ignored"},
+               {"", true, 1.f, "'' ignored"},
+               {"nan", true, 1.f, "ignored"}};
+  for (const auto &c : cases) {
+    std::string value = c.value == nullptr ? "(none)" : c.value;
+    testing::internal::CaptureStdout();
+    float scale = renderScaleAsked(c.value, c.isSoftwareRenderer);
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(scale, c.scale) << value << ", software " << c.isSoftwareRenderer;
+    if (c.said[0] == '\0')
+      EXPECT_EQ(said, "") << value;
+    else
+      EXPECT_NE(said.find(c.said), std::string::npos) << value << ": " << said;
+  }
 }
 
 TEST(DeviceManagerTest, PeriodClamp) {
