@@ -214,7 +214,8 @@ void RegionDrawing::drawFaces(const WorldIndexator &table) {
   // renderer shades them. Both passes draw the same faces with the same
   // state but the colour mask, so they make the same depths; drawn again in
   // walk order, each pixel gets the last of its nearest faces, as in one
-  // pass. Faces that may blend are drawn once, in walk order.
+  // pass. Faces that may blend are drawn once, in walk order; with
+  // isNearestFirst, opaque faces alone are drawn once, nearest region first.
   bool isDepthFirst = isDepthPassFirst && areDrawnFacesOpaque(table);
   if (isDepthFirst) {
     orderByDistance(table);
@@ -222,6 +223,12 @@ void RegionDrawing::drawFaces(const WorldIndexator &table) {
     for (size_t i : faceOrder)
       drawFacesOf(table, i);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+  if (isNearestFirst && !isDepthFirst && areDrawnFacesOpaque(table)) {
+    orderByDistance(table);
+    for (size_t i : faceOrder)
+      drawFacesOf(table, i);
+    return;
   }
   for (size_t i = 0; i < drawnRegions.size(); ++i)
     drawFacesOf(table, i);

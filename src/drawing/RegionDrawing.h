@@ -102,6 +102,14 @@ class RegionDrawing {
   // in small and full-screen windows alike (the flight benchmark compares,
   // --drawing levers).
   bool isDepthPassFirst = false;
+  // When every face in view is opaque, the regions' faces drawn nearest
+  // region first: a face behind one already drawn fails the depth test
+  // before the renderer shades it. Off by default: where faces of two
+  // regions meet at the same depth the last drawn keeps the pixel, so a few
+  // pixels along such edges (1 to 46 of 480,000 in the picture tests) come
+  // out otherwise than in walk order. The flight benchmark measures what it
+  // saves (--drawing order).
+  bool isNearestFirst = false;
   // Off only in the flight benchmark, which measures what the shadow
   // overlays cost.
   bool areOverlaysDrawn = true;

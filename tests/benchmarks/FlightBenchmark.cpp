@@ -84,7 +84,8 @@ struct Options {
   // with point, line and polygon smoothing turned off), and today's with a
   // part left out, to measure what it costs: "no-sky", "no-water",
   // "no-overlays" (the shadow overlays), or today's at a render scale below
-  // 1: "scale-0.75", "scale-0.5".
+  // 1: "scale-0.75", "scale-0.5"; "nearest-first": today's with the opaque
+  // regions' faces drawn nearest region first, not in the walk's order.
   std::vector<std::string> drawings = {"old", "new"};
   // Regions meshed on the main thread when first drawn (as before the
   // workers), and on the workers ahead of the view (the game's way).
@@ -104,8 +105,8 @@ void usage() {
       "                 [--game DIR] [--world FILE] [--path "
       "flight|ground|both|crossing|flights|all]\n"
       "                 [--speed U] [--drawing old|new|depth-first|nearest|unsmoothed|no-sky|\n"
-      "                            no-water|no-overlays|scale-0.75|scale-0.5|both|levers|\n"
-      "                            filtering|smoothing|parts|scales]\n"
+      "                            no-water|no-overlays|scale-0.75|scale-0.5|nearest-first|\n"
+      "                            both|levers|filtering|smoothing|parts|scales|order]\n"
       "                 [--meshing main|workers|both]\n"
       "                 [--block N] [--laps N] [--multisample] [--startup-only]\n"
       "                 [--make-landscape FILE] [--landscape-regions 8|32] [--make-rolling FILE]\n"
@@ -124,7 +125,8 @@ void usage() {
       "  no-sky, no-water, no-overlays: today's without the sky, the water or the\n"
       "  shadow overlays; parts: new and the three; scale-0.75, scale-0.5: today's\n"
       "  3D world drawn at that render scale and stretched over the window; scales:\n"
-      "  new and the two.\n"
+      "  new and the two; nearest-first: today's with opaque regions drawn nearest\n"
+      "  first instead of in the walk's order; order: new and nearest-first.\n"
       "  --meshing main: regions meshed on the main thread when first drawn (before\n"
       "  the workers); workers (default): as the game does; both: alternating.\n"
       "  --laps N: each path N times, which way goes first alternating per block.\n"
@@ -234,13 +236,16 @@ bool parseOptions(int argc, char **argv, Options &options) {
         options.drawings = {"new", "nearest"};
       else if (value == "smoothing")
         options.drawings = {"new", "unsmoothed"};
+      else if (value == "order")
+        options.drawings = {"new", "nearest-first"};
       else if (value == "scales")
         options.drawings = {"new", "scale-0.75", "scale-0.5"};
       else if (value == "parts")
         options.drawings = {"new", "no-sky", "no-water", "no-overlays"};
       else if (value == "old" || value == "new" || value == "depth-first" || value == "nearest" ||
                value == "unsmoothed" || value == "no-sky" || value == "no-water" ||
-               value == "no-overlays" || value == "scale-0.75" || value == "scale-0.5")
+               value == "no-overlays" || value == "scale-0.75" || value == "scale-0.5" ||
+               value == "nearest-first")
         options.drawings = {value};
       else
         return false;
@@ -487,6 +492,7 @@ void useWay(Game &game, const Way &way) {
   WaterDrawing::isDrawnPieceByPiece = way.drawing == "old";
   RegionDrawing &drawing = game.world->regionDrawing;
   drawing.isDepthPassFirst = way.drawing == "depth-first";
+  drawing.isNearestFirst = way.drawing == "nearest-first";
   static bool isNearestUsed = false;
   if (isNearestUsed || way.drawing == "nearest") {
     isNearestUsed = way.drawing == "nearest";
