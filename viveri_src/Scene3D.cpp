@@ -6,9 +6,7 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 #include "Camera.h"
 #include "DeviceManager.h"
@@ -408,39 +406,6 @@ bool isCurrentColourOpaque() {
   return colour[3] == 1.f;
 }
 
-namespace {
-
-void setEnabled(GLenum capability, bool isEnabled) {
-  if (isEnabled)
-    glEnable(capability);
-  else
-    glDisable(capability);
-}
-
-}  // namespace
-
-int textureMinimumAlpha(unsigned int texture) {
-  if (texture == 0 || glIsTexture(texture) != GL_TRUE)
-    return 0;
-  GLint previous = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  GLint alphaBits = -1, width = 0, height = 0;
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alphaBits);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-  int smallest = 255;
-  if (alphaBits != 0 && width > 0 && height > 0) {
-    std::vector<unsigned char> alphas(static_cast<size_t>(width) * static_cast<size_t>(height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alphas.data());
-    for (unsigned char alpha : alphas)
-      smallest = std::min(smallest, static_cast<int>(alpha));
-  }
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-  return smallest;
-}
-
 OpaqueDrawing::OpaqueDrawing()
     : wasBlending(glIsEnabled(GL_BLEND) == GL_TRUE),
       wasAlphaTesting(glIsEnabled(GL_ALPHA_TEST) == GL_TRUE) {}
@@ -449,12 +414,17 @@ OpaqueDrawing::~OpaqueDrawing() {
   set(false);
 }
 
-void OpaqueDrawing::set(bool isOpaque, bool isAlphaTestPassed) {
-  const bool isAlphaTestOff = isOpaque || isAlphaTestPassed;
-  if (isOpaque != isOpaqueNow)
-    setEnabled(GL_BLEND, !isOpaque && wasBlending);
-  if (isAlphaTestOff != isAlphaTestOffNow)
-    setEnabled(GL_ALPHA_TEST, !isAlphaTestOff && wasAlphaTesting);
+void OpaqueDrawing::set(bool isOpaque) {
+  if (isOpaque == isOpaqueNow)
+    return;
   isOpaqueNow = isOpaque;
-  isAlphaTestOffNow = isAlphaTestOff;
+  if (isOpaque) {
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    return;
+  }
+  if (wasBlending)
+    glEnable(GL_BLEND);
+  if (wasAlphaTesting)
+    glEnable(GL_ALPHA_TEST);
 }

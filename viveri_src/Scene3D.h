@@ -85,19 +85,8 @@ bool isTextureOpaque(unsigned int texture);
 // Fragments drawn now take the current colour's alpha: opaque when lighting
 // is off and that alpha is 1.
 bool isCurrentColourOpaque();
-// The smallest alpha of the texture's texels (its first level), 255 for a
-// texture without alpha channel, 0 for a name that is no texture. Leaves
-// the bound texture as it was.
-int textureMinimumAlpha(unsigned int texture);
-// The alpha test (alpha greater than 0.1) lets every fragment of a texture
-// whose texels' alpha is all at least this through, drawn in an opaque
-// colour: filtering and the smaller levels only average texels. Such
-// drawing comes out the same without the test, and the renderer then tests
-// the depth before it shades.
-const int alphaTestPassingAlpha = 32;
 
-// Blending and the alpha test off while opaque drawing asks for it, the
-// alpha test alone off while drawing that passes it anyway asks for it, and
+// Blending and the alpha test off while opaque drawing asks for it, and
 // back as they were at construction at the end of the scope.
 class OpaqueDrawing {
  public:
@@ -106,13 +95,11 @@ class OpaqueDrawing {
   OpaqueDrawing(const OpaqueDrawing &) = delete;
   OpaqueDrawing &operator=(const OpaqueDrawing &) = delete;
 
-  // On for opaque drawing, off for drawing that may blend; then with
-  // isAlphaTestPassed, the alpha test off (see alphaTestPassingAlpha).
-  void set(bool isOpaque, bool isAlphaTestPassed = false);
+  // On for opaque drawing, off for drawing that may blend.
+  void set(bool isOpaque);
 
  private:
   bool wasBlending;
   bool wasAlphaTesting;
   bool isOpaqueNow = false;
-  bool isAlphaTestOffNow = false;
 };

@@ -60,9 +60,6 @@ VBO::VBO(int nbVertices, int textureId, bool isQuads, const Float3 *vertices,
   this->textureId = textureId;
   this->isQuads = isQuads;
   isTextureOpaque = ::isTextureOpaque(static_cast<unsigned int>(textureId));
-  isAlphaTestPassed =
-      isTextureOpaque ||
-      textureMinimumAlpha(static_cast<unsigned int>(textureId)) >= alphaTestPassingAlpha;
   // The texture coordinate buffer stays bound afterwards.
   glGenBuffersARB(1, &vertexBufferId);
   glBindBufferARB(GL_ARRAY_BUFFER_ARB, vertexBufferId);
@@ -176,8 +173,7 @@ void VBOSet::drawVBOs(size_t first, size_t end) {
   for (std::vector<VBO *>::iterator it = vbos.begin() + static_cast<long>(first);
        it != vbos.begin() + static_cast<long>(end); ++it) {
     ASSERT((*it) != NULL);
-    opaqueDrawing.set(isColourOpaque && (*it)->isTextureOpaque,
-                      isColourOpaque && (*it)->isAlphaTestPassed);
+    opaqueDrawing.set(isColourOpaque && (*it)->isTextureOpaque);
     (*it)->draw();
   }
 }

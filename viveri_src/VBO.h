@@ -41,10 +41,8 @@ class VBO {
   int nbVertices = 0;
   int textureId = 0;
   bool isQuads = false;
-  // The texture has no alpha channel; every texel's alpha passes the alpha
-  // test (alphaTestPassingAlpha, viveri_src/Scene3D.h). Taken at creation.
+  // The texture has no alpha channel (taken at creation).
   bool isTextureOpaque = false;
-  bool isAlphaTestPassed = false;
 };
 
 // Collecting phase (addQuad, addTriangle, markOverlay, or groups collected

@@ -43,11 +43,7 @@ bool WaterDrawing::isDrawnPieceByPiece = false;
 
 WaterDrawing::WaterDrawing()
     : surfaceSprite(spriteManager->createSprite("water.png", 1)),
-      layerSprite(spriteManager->createSprite("water_sub.png", 1)),
-      isSurfaceAlphaTestPassed(textureMinimumAlpha(static_cast<unsigned int>(
-                                   textureOf(surfaceSprite))) >= alphaTestPassingAlpha),
-      isLayerAlphaTestPassed(textureMinimumAlpha(static_cast<unsigned int>(
-                                 textureOf(layerSprite))) >= alphaTestPassingAlpha) {}
+      layerSprite(spriteManager->createSprite("water_sub.png", 1)) {}
 
 WaterDrawing::~WaterDrawing() {
   spriteManager->removeSprite(surfaceSprite);
@@ -119,12 +115,6 @@ void WaterDrawing::drawSquareBatched(const Water &water, float height, int textu
 }
 
 void WaterDrawing::draw(const Water &water) {
-  // Blended, and without the alpha test when it would let every fragment
-  // through: the same pixels, with the depth tested before shading.
-  OpaqueDrawing alphaTest;
-  alphaTest.set(false, isOpaqueBlendingSkipped && isCurrentColourOpaque() &&
-                           isSurfaceAlphaTestPassed &&
-                           (isLayerAlphaTestPassed || !water.drawLayers));
   glPushMatrix();
   if (water.drawLayers) {
     for (float depth : layerDepths) {

@@ -27,9 +27,6 @@ class WaterDrawing {
 
   Sprite *surfaceSprite;  // "water.png"
   Sprite *layerSprite;    // "water_sub.png"
-  // Every texel of the picture passes the alpha test (taken at load).
-  bool isSurfaceAlphaTestPassed;
-  bool isLayerAlphaTestPassed;
 
  private:
   // The square at this height around the water's place, facing down or up.

@@ -6,8 +6,6 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "Camera.h"
 #include "GLTestEnvironment.h"
 
@@ -422,79 +420,6 @@ TEST_F(Scene3DGLTest, FlatQuadWithoutTexture) {
   glBindTexture(GL_TEXTURE_2D, green);
   scene.drawFlatQuad(Float2(40, 40), -1, Float2(1, 1), false);
   expectColour(centrePixel(), Rgb{0, 255, 0});
-}
-
-}  // namespace
-
-namespace {
-
-// The smallest alpha of a texture's texels decides whether the alpha test
-// can be left out: a texture without alpha channel counts as 255, a name
-// that is no texture as 0; the bound texture stays bound.
-TEST_F(Scene3DGLTest, TextureMinimumAlphaOverEveryTexel) {
-  const struct {
-    const char *name;
-    std::vector<unsigned char> alphas;  // 2 x 2 texels; empty: RGB
-    int smallest;
-  } cases[] = {{"RGB", {}, 255},
-               {"all opaque", {255, 255, 255, 255}, 255},
-               {"one texel low", {200, 200, 31, 200}, 31},
-               {"the last texel", {112, 112, 112, 0}, 0}};
-  for (const auto &c : cases) {
-    std::vector<unsigned char> texels;
-    for (size_t i = 0; i < 4; ++i) {
-      texels.insert(texels.end(), {10, 20, 30});
-      if (!c.alphas.empty())
-        texels.push_back(c.alphas[i]);
-    }
-    GLenum format = c.alphas.empty() ? GL_RGB : GL_RGBA;
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    textures[nbTextures++] = name;
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), 2, 2, 0, format, GL_UNSIGNED_BYTE,
-                 texels.data());
-    glBindTexture(GL_TEXTURE_2D, textures[0]);
-    EXPECT_EQ(textureMinimumAlpha(name), c.smallest) << c.name;
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), textures[0]) << c.name;
-  }
-  EXPECT_EQ(textureMinimumAlpha(0), 0);
-  EXPECT_EQ(textureMinimumAlpha(123456), 0);
-}
-
-// Opaque drawing turns blending and the alpha test off, drawing that passes
-// the alpha test anyway only the test; each comes back as it was, at the
-// next set and at the end of the scope.
-TEST_F(Scene3DGLTest, OpaqueDrawingStates) {
-  const struct {
-    bool wasBlending, wasAlphaTesting;
-    bool isOpaque, isAlphaTestPassed;
-    bool isBlending, isAlphaTesting;  // while set
-  } cases[] = {{true, true, true, false, false, false},  {true, true, true, true, false, false},
-               {true, true, false, true, true, false},   {true, true, false, false, true, true},
-               {false, true, false, true, false, false}, {true, false, false, true, true, false},
-               {false, false, false, false, false, false}};
-  for (const auto &c : cases) {
-    SCOPED_TRACE(testing::Message() << "was " << c.wasBlending << c.wasAlphaTesting << ", set "
-                                    << c.isOpaque << c.isAlphaTestPassed);
-    c.wasBlending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-    c.wasAlphaTesting ? glEnable(GL_ALPHA_TEST) : glDisable(GL_ALPHA_TEST);
-    {
-      OpaqueDrawing drawing;
-      drawing.set(c.isOpaque, c.isAlphaTestPassed);
-      EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.isBlending);
-      EXPECT_EQ(glIsEnabled(GL_ALPHA_TEST) == GL_TRUE, c.isAlphaTesting);
-      drawing.set(false);
-      EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.wasBlending);
-      EXPECT_EQ(glIsEnabled(GL_ALPHA_TEST) == GL_TRUE, c.wasAlphaTesting);
-      drawing.set(c.isOpaque, c.isAlphaTestPassed);
-    }
-    EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.wasBlending);
-    EXPECT_EQ(glIsEnabled(GL_ALPHA_TEST) == GL_TRUE, c.wasAlphaTesting);
-  }
 }
 
 }  // namespace
