@@ -32,6 +32,7 @@ bool everFullscreen = false;
 bool isFramePacingEnabled = true;
 bool isSoftwareMultisamplingKept = false;
 float renderScale = 1.f;
+bool isNearestFirstAsked = false;
 
 namespace {
 
@@ -123,6 +124,21 @@ float renderScaleAsked(const char *value, bool isSoftwareRenderer) {
   return static_cast<float>(asked);
 }
 
+bool nearestFirstAsked(const char *value, bool isSoftwareRenderer) {
+  if (value == nullptr || std::strcmp(value, "0") == 0)
+    return false;
+  if (std::strcmp(value, "1") != 0) {
+    std::printf("VIVERI_NEAREST_FIRST '%s' ignored: 1 or 0 is needed\n", value);
+    return false;
+  }
+  if (!isSoftwareRenderer) {
+    std::printf("VIVERI_NEAREST_FIRST ignored: the renderer is not a software renderer\n");
+    return false;
+  }
+  std::printf("Nearest regions drawn first\n");
+  return true;
+}
+
 int32_t getTimeMs() {
   static bool isStarted = false;
   static int64_t startSeconds = 0;
@@ -185,6 +201,7 @@ void DeviceManager::create(const std::string &programPath, const std::string &ti
   const bool isSoftwareRenderer = platformIsSoftwareRenderer();
   glutInitDisplayMode(windowDisplayMode(isSoftwareRenderer));
   renderScale = renderScaleAsked(std::getenv("VIVERI_RENDER_SCALE"), isSoftwareRenderer);
+  isNearestFirstAsked = nearestFirstAsked(std::getenv("VIVERI_NEAREST_FIRST"), isSoftwareRenderer);
   glutInitWindowSize(width, height);
   windowSize = Int2(width, height);
   glutCreateWindow(title.c_str());

@@ -81,6 +81,17 @@ extern float renderScale;
 // the console. Without the variable (value null), 1 and nothing said.
 float renderScaleAsked(const char *value, bool isSoftwareRenderer);
 
+// Opaque regions drawn nearest region first, which saves a software
+// renderer shading faces that nearer ones hide, for a few pixels where
+// faces of two regions meet at the same depth and the other one is kept.
+// Off unless a software renderer is asked for it through
+// VIVERI_NEAREST_FIRST=1. Set at window creation.
+extern bool isNearestFirstAsked;
+// Whether the variable's value ("1" on, "0" off) asks for it, on a software
+// renderer only; anything else keeps it off and says why on the console.
+// Without the variable (value null), off and nothing said.
+bool nearestFirstAsked(const char *value, bool isSoftwareRenderer);
+
 // Frame budget of 10 ms: how long to sleep after `elapsed` µs of work.
 int frameSleepMs(int64_t elapsedUs);
 // A frame period is reported as at most 200 ms.

@@ -107,8 +107,9 @@ class RegionDrawing {
   // before the renderer shades it. Off by default: where faces of two
   // regions meet at the same depth the last drawn keeps the pixel, so a few
   // pixels along such edges (1 to 46 of 480,000 in the picture tests) come
-  // out otherwise than in walk order. The flight benchmark measures what it
-  // saves (--drawing order).
+  // out otherwise than in walk order. The World turns it on when a software
+  // renderer is asked for it (isNearestFirstAsked); the flight benchmark
+  // measures what it saves (--drawing order).
   bool isNearestFirst = false;
   // Off only in the flight benchmark, which measures what the shadow
   // overlays cost.

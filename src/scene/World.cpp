@@ -91,6 +91,7 @@ World::World(Font *font, SoundManager *soundManager)
   // of regions left behind are kept up to the budget.
   regionDrawing.setMeshWorkers(RegionDrawing::defaultMeshWorkers());
   regionDrawing.keptBytesBudget = keptRegionBytes;
+  regionDrawing.isNearestFirst = isNearestFirstAsked;
   // The editor's long actions show the same bar as the loading.
   editor.startProgress = showRegionProgress;
   // The editor's options of the last run in this game folder.

@@ -85,7 +85,8 @@ struct Options {
   // part left out, to measure what it costs: "no-sky", "no-water",
   // "no-overlays" (the shadow overlays), or today's at a render scale below
   // 1: "scale-0.75", "scale-0.5"; "nearest-first": today's with the opaque
-  // regions' faces drawn nearest region first, not in the walk's order.
+  // regions' faces drawn nearest region first, not in the walk's order;
+  // "nearest-first+scale-0.5": both.
   std::vector<std::string> drawings = {"old", "new"};
   // Regions meshed on the main thread when first drawn (as before the
   // workers), and on the workers ahead of the view (the game's way).
@@ -106,7 +107,8 @@ void usage() {
       "flight|ground|both|crossing|flights|all]\n"
       "                 [--speed U] [--drawing old|new|depth-first|nearest|unsmoothed|no-sky|\n"
       "                            no-water|no-overlays|scale-0.75|scale-0.5|nearest-first|\n"
-      "                            both|levers|filtering|smoothing|parts|scales|order]\n"
+      "                            nearest-first+scale-0.5|both|levers|filtering|\n"
+      "                            smoothing|parts|scales|order|options]\n"
       "                 [--meshing main|workers|both]\n"
       "                 [--block N] [--laps N] [--multisample] [--startup-only]\n"
       "                 [--make-landscape FILE] [--landscape-regions 8|32] [--make-rolling FILE]\n"
@@ -126,7 +128,9 @@ void usage() {
       "  shadow overlays; parts: new and the three; scale-0.75, scale-0.5: today's\n"
       "  3D world drawn at that render scale and stretched over the window; scales:\n"
       "  new and the two; nearest-first: today's with opaque regions drawn nearest\n"
-      "  first instead of in the walk's order; order: new and nearest-first.\n"
+      "  first instead of in the walk's order; order: new and nearest-first;\n"
+      "  nearest-first+scale-0.5: both; options: new, nearest-first, scale-0.5 and\n"
+      "  both.\n"
       "  --meshing main: regions meshed on the main thread when first drawn (before\n"
       "  the workers); workers (default): as the game does; both: alternating.\n"
       "  --laps N: each path N times, which way goes first alternating per block.\n"
@@ -238,6 +242,8 @@ bool parseOptions(int argc, char **argv, Options &options) {
         options.drawings = {"new", "unsmoothed"};
       else if (value == "order")
         options.drawings = {"new", "nearest-first"};
+      else if (value == "options")
+        options.drawings = {"new", "nearest-first", "scale-0.5", "nearest-first+scale-0.5"};
       else if (value == "scales")
         options.drawings = {"new", "scale-0.75", "scale-0.5"};
       else if (value == "parts")
@@ -245,7 +251,7 @@ bool parseOptions(int argc, char **argv, Options &options) {
       else if (value == "old" || value == "new" || value == "depth-first" || value == "nearest" ||
                value == "unsmoothed" || value == "no-sky" || value == "no-water" ||
                value == "no-overlays" || value == "scale-0.75" || value == "scale-0.5" ||
-               value == "nearest-first")
+               value == "nearest-first" || value == "nearest-first+scale-0.5")
         options.drawings = {value};
       else
         return false;
@@ -492,14 +498,15 @@ void useWay(Game &game, const Way &way) {
   WaterDrawing::isDrawnPieceByPiece = way.drawing == "old";
   RegionDrawing &drawing = game.world->regionDrawing;
   drawing.isDepthPassFirst = way.drawing == "depth-first";
-  drawing.isNearestFirst = way.drawing == "nearest-first";
   static bool isNearestUsed = false;
   if (isNearestUsed || way.drawing == "nearest") {
     isNearestUsed = way.drawing == "nearest";
     useNearestTexels(isNearestUsed);
   }
   game.world->isSkyDrawn = way.drawing != "no-sky";
-  renderScale = way.drawing == "scale-0.75" ? 0.75f : way.drawing == "scale-0.5" ? 0.5f : 1.f;
+  auto isPart = [&way](const char *part) { return way.drawing.find(part) != std::string::npos; };
+  renderScale = isPart("scale-0.75") ? 0.75f : isPart("scale-0.5") ? 0.5f : 1.f;
+  drawing.isNearestFirst = isPart("nearest-first");
   drawing.areOverlaysDrawn = way.drawing != "no-overlays";
   static bool isWaterLeftOut = false;
   if (isWaterLeftOut || way.drawing == "no-water") {

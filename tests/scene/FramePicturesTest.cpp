@@ -235,6 +235,7 @@ class FramePicturesTest : public testing::Test {
     isReferenceDrawingUsed = false;
     WaterDrawing::isDrawnPieceByPiece = false;
     renderScale = 1.f;
+    game->world->regionDrawing.isNearestFirst = false;
     game->world->isEditorMode = false;
     game->world->editor.isBoxStarted = false;
     game->isMainMenuShown = false;
@@ -561,6 +562,40 @@ TEST_F(FramePicturesTest, WaterInOneBatchAsPieceByPiece) {
                 view.name, d.nbPixels, clustered, d.largest);
     EXPECT_LE(d.nbPixels, pieces.width * pieces.height / 200) << d.firstX << ", " << d.firstY;
     EXPECT_LE(clustered, d.nbPixels / 20);
+  }
+}
+
+// Opaque regions drawn nearest first change only pixels along edges where
+// faces of two regions meet at the same depth: a few, scattered or in thin
+// lines, never a patch.
+TEST_F(FramePicturesTest, NearestFirstDiffersOnlyAlongFewEdges) {
+  RegionDrawing &drawing = game->world->regionDrawing;
+  struct View {
+    const char *name;
+    Float3 position;
+    float pitch, heading;
+  };
+  const View views[] = {{"ground", start, -15.f, 300.f},
+                        {"high", start + Float3(150.f, 240.f, -200.f), -25.f, 135.f}};
+  for (const View &view : views) {
+    SCOPED_TRACE(view.name);
+    place(view.position, view.pitch, view.heading, 35.f);
+    testing::internal::CaptureStdout();
+    nextFrame();
+    nextFrame();
+    Picture walked = drawFrame(false);
+    drawing.isNearestFirst = true;
+    Picture nearest = drawFrame(false);
+    drawing.isNearestFirst = false;
+    testing::internal::GetCapturedStdout();
+    keepPicture(std::string("nearest first ") + view.name, nearest);
+    EXPECT_GT(colourVariety(nearest), 20) << "hardly anything was drawn";
+    Difference d = compare(walked, nearest);
+    int clustered = clusteredDifferences(walked, nearest);
+    std::printf("%s: %d pixels differ (%d of them beside two others or more), by %d at most\n",
+                view.name, d.nbPixels, clustered, d.largest);
+    EXPECT_LE(d.nbPixels, walked.width * walked.height / 2000) << d.firstX << ", " << d.firstY;
+    EXPECT_LE(clustered, d.nbPixels / 10);
   }
 }
 

@@ -75,6 +75,33 @@ TEST(DeviceManagerTest, RenderScaleAskedOfASoftwareRendererOnly) {
   }
 }
 
+// Nearest-first drawing is taken on a software renderer only, for "1".
+TEST(DeviceManagerTest, NearestFirstAskedOfASoftwareRendererOnly) {
+  const struct {
+    const char *value;
+    bool isSoftwareRenderer;
+    bool isAsked;
+    const char *said;  // a part of the console line, "" for none
+  } cases[] = {{nullptr, true, false, ""},
+               {"0", true, false, ""},
+               {"1", true, true, "Nearest regions drawn first"},
+               {"1", false, false, "not a software renderer"},
+               {"yes", true, false, "'yes' ignored"},
+               {"", true, false, "'' ignored"},
+               {"10", true, false, "'10' ignored"}};
+  for (const auto &c : cases) {
+    std::string value = c.value == nullptr ? "(none)" : c.value;
+    testing::internal::CaptureStdout();
+    bool isAsked = nearestFirstAsked(c.value, c.isSoftwareRenderer);
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(isAsked, c.isAsked) << value << ", software " << c.isSoftwareRenderer;
+    if (c.said[0] == '\0')
+      EXPECT_EQ(said, "") << value;
+    else
+      EXPECT_NE(said.find(c.said), std::string::npos) << value << ": " << said;
+  }
+}
+
 TEST(DeviceManagerTest, PeriodClamp) {
   const struct {
     int64_t periodUs, reportedUs;
