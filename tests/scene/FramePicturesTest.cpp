@@ -526,6 +526,20 @@ int clusteredDifferences(const Picture &a, const Picture &b) {
   return clustered;
 }
 
+// Two pictures of a real scene that may differ in a few pixels only: at
+// most mostPixels, and of those at most one in clusteredShare beside two
+// differing others (no patch, no thick line).
+void expectScatteredDifferences(const char *name, const Picture &a, const Picture &b,
+                                int mostPixels, int clusteredShare) {
+  EXPECT_GT(colourVariety(b), 20) << "hardly anything was drawn";
+  Difference d = compare(a, b);
+  int clustered = clusteredDifferences(a, b);
+  std::printf("%s: %d pixels differ (%d of them beside two others or more), by %d at most\n",
+              name, d.nbPixels, clustered, d.largest);
+  EXPECT_LE(d.nbPixels, mostPixels) << d.firstX << ", " << d.firstY;
+  EXPECT_LE(clustered, d.nbPixels / clusteredShare);
+}
+
 // The water's pieces drawn in one batch look as when drawn one by one under
 // their own matrices. The corners are the same sums taken in another order,
 // so single pixels here and there (where the surface meets the shore or the
@@ -555,13 +569,7 @@ TEST_F(FramePicturesTest, WaterInOneBatchAsPieceByPiece) {
     Picture batched = drawFrame(false);
     testing::internal::GetCapturedStdout();
     keepPicture(std::string("water ") + view.name, batched);
-    EXPECT_GT(colourVariety(batched), 20) << "hardly anything was drawn";
-    Difference d = compare(pieces, batched);
-    int clustered = clusteredDifferences(pieces, batched);
-    std::printf("%s: %d pixels differ (%d of them beside two others or more), by %d at most\n",
-                view.name, d.nbPixels, clustered, d.largest);
-    EXPECT_LE(d.nbPixels, pieces.width * pieces.height / 200) << d.firstX << ", " << d.firstY;
-    EXPECT_LE(clustered, d.nbPixels / 20);
+    expectScatteredDifferences(view.name, pieces, batched, pieces.width * pieces.height / 200, 20);
   }
 }
 
@@ -589,13 +597,8 @@ TEST_F(FramePicturesTest, NearestFirstDiffersOnlyAlongFewEdges) {
     drawing.isNearestFirst = false;
     testing::internal::GetCapturedStdout();
     keepPicture(std::string("nearest first ") + view.name, nearest);
-    EXPECT_GT(colourVariety(nearest), 20) << "hardly anything was drawn";
-    Difference d = compare(walked, nearest);
-    int clustered = clusteredDifferences(walked, nearest);
-    std::printf("%s: %d pixels differ (%d of them beside two others or more), by %d at most\n",
-                view.name, d.nbPixels, clustered, d.largest);
-    EXPECT_LE(d.nbPixels, walked.width * walked.height / 2000) << d.firstX << ", " << d.firstY;
-    EXPECT_LE(clustered, d.nbPixels / 10);
+    expectScatteredDifferences(view.name, walked, nearest, walked.width * walked.height / 2000,
+                               10);
   }
 }
 

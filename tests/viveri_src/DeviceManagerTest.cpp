@@ -41,6 +41,14 @@ TEST(DeviceManagerTest, WindowMultisampledUnlessTheRendererIsSoftware) {
   isSoftwareMultisamplingKept = false;
 }
 
+// The console said nothing when part is empty, else a line holding part.
+void expectSaid(const std::string &said, const char *part, const std::string &value) {
+  if (part[0] == '\0')
+    EXPECT_EQ(said, "") << value;
+  else
+    EXPECT_NE(said.find(part), std::string::npos) << value << ": " << said;
+}
+
 // Only a software renderer takes a render scale below 1, and only a number
 // from 0.25 to 1, written whole; the console says why a value is ignored.
 TEST(DeviceManagerTest, RenderScaleAskedOfASoftwareRendererOnly) {
@@ -68,10 +76,7 @@ TEST(DeviceManagerTest, RenderScaleAskedOfASoftwareRendererOnly) {
     float scale = renderScaleAsked(c.value, c.isSoftwareRenderer);
     std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(scale, c.scale) << value << ", software " << c.isSoftwareRenderer;
-    if (c.said[0] == '\0')
-      EXPECT_EQ(said, "") << value;
-    else
-      EXPECT_NE(said.find(c.said), std::string::npos) << value << ": " << said;
+    expectSaid(said, c.said, value);
   }
 }
 
@@ -95,10 +100,7 @@ TEST(DeviceManagerTest, NearestFirstAskedOfASoftwareRendererOnly) {
     bool isAsked = nearestFirstAsked(c.value, c.isSoftwareRenderer);
     std::string said = testing::internal::GetCapturedStdout();
     EXPECT_EQ(isAsked, c.isAsked) << value << ", software " << c.isSoftwareRenderer;
-    if (c.said[0] == '\0')
-      EXPECT_EQ(said, "") << value;
-    else
-      EXPECT_NE(said.find(c.said), std::string::npos) << value << ": " << said;
+    expectSaid(said, c.said, value);
   }
 }
 
