@@ -34,6 +34,13 @@ void ScaledPicture::finish() {
   isStarted = false;
   glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_DEPTH_BUFFER_BIT |
                GL_TRANSFORM_BIT);
+  copyIntoTexture();
+  glViewport(0, 0, windowSize.x(), windowSize.y());
+  drawStretched();
+  glPopAttrib();
+}
+
+void ScaledPicture::copyIntoTexture() {
   if (texture == 0) {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -52,8 +59,9 @@ void ScaledPicture::finish() {
                  GL_UNSIGNED_BYTE, nullptr);
   }
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, pictureSize.x(), pictureSize.y());
-  glViewport(0, 0, windowSize.x(), windowSize.y());
+}
 
+void ScaledPicture::drawStretched() {
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
@@ -71,18 +79,14 @@ void ScaledPicture::finish() {
   glEnable(GL_TEXTURE_2D);
   glColor4ub(255, 255, 255, 255);
   glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(0, 0);
-  glTexCoord2f(1, 0);
-  glVertex2f(1, 0);
-  glTexCoord2f(1, 1);
-  glVertex2f(1, 1);
-  glTexCoord2f(0, 1);
-  glVertex2f(0, 1);
+  const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const float *corner : corners) {
+    glTexCoord2f(corner[0], corner[1]);
+    glVertex2f(corner[0], corner[1]);
+  }
   glEnd();
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
-  glPopAttrib();
 }

@@ -27,6 +27,11 @@ class ScaledPicture {
   static Int2 scaledSize(const Int2 &window, float scale);
 
  private:
+  // The scaled picture into the texture (made or resized first).
+  void copyIntoTexture();
+  // The texture over the whole window: no depth, blending, fog or lighting.
+  void drawStretched();
+
   bool isStarted = false;
   Int2 windowSize;
   Int2 pictureSize;
